@@ -1,0 +1,9 @@
+#include <time.h>
+
+#include "bench/bench_clock.h"
+
+double steadySeconds() {
+  timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}

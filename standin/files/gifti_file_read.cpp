@@ -1,14 +1,19 @@
-// Reading GIfTI surfaces through libgiftiio; see gifti_library.h for how
-// the library is handled.
+// Reading GIfTI surfaces: one pass of expat over the file's bytes, each
+// array's Data decoded as it streams in (gifti_array_data.h), then the
+// mesh, colours and record fields taken from the arrays
+// (gifti_surface_arrays.cpp). Made for files from anywhere: no entity is
+// declared or expanded and nothing outside the file is read, nesting and
+// metadata text are bounded, and no array gets more memory than its
+// dimensions give, which must fit what the file can hold.
 
-#include <float.h>
-#include <math.h>
+#include <expat.h>
 #include <stdint.h>
-#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
-#include "host/host_color_value.h"
-#include "standin/files/gifti_library.h"
+#include "standin/files/gifti_array_data.h"
+#include "standin/files/gifti_common.h"
+#include "standin/files/gifti_surface_arrays.h"
 #include "standin/files/surface_file.h"
 #include "standin/files/surface_formats.h"
 #include "standin/mesh/surface_anatomy.h"
@@ -17,304 +22,401 @@ namespace standin {
 
 namespace {
 
-// Most bytes that gzip can give per byte of base64 text; a file whose arrays
-// claim more holds no such data, and nothing that large is allocated.
+// Real files nest four elements deep.
+const int kDeepestNesting = 32;
+// A metadata name or value; real ones are well under this.
+const size_t kLongestMetadataText = 1 << 20;
+// Most bytes that gzip can give per byte of Base64 text; a file whose
+// arrays claim more holds no such data, and nothing that large is allocated.
 const uint64_t kLargestExpansion = 1100;
+// The file is given to expat in pieces of this size, small enough to stay in
+// the processor's cache; the fuzz build makes them tiny, so that every way
+// a piece can end is tried.
+#ifndef FACETKIT_GIFTI_PIECE_SIZE
+#define FACETKIT_GIFTI_PIECE_SIZE 65536
+#endif
+const size_t kPieceSize = FACETKIT_GIFTI_PIECE_SIZE;
 
-const char* intentName(int intent) {
-  return intent == NIFTI_INTENT_POINTSET ? "POINTSET" : "TRIANGLE";
-}
-
-// The array of `intent`, with two dimensions of which the second is 3.
-bool findMeshArray(const gifti_image& image, int intent, const giiDataArray** found,
-                   GrowingText* error) {
-  *found = nullptr;
-  for (int index = 0; index < image.numDA; ++index) {
-    const giiDataArray* array = image.darray[index];
-    if (array == nullptr || array->intent != intent) continue;
-    if (array->num_dim != 2 || array->dims[1] != 3 || array->dims[0] < 0) {
-      error->appendFormat("the %s array is not a list of triples", intentName(intent));
-      return false;
-    }
-    *found = array;
-    return true;
-  }
-  error->appendFormat("the file has no %s array", intentName(intent));
-  return false;
-}
-
-bool isPerVertex(const giiDataArray& array, int32_t vertexCount, int columns) {
-  if (array.dims[0] != vertexCount) return false;
-  if (columns == 1) return array.num_dim == 1 || (array.num_dim == 2 && array.dims[1] == 1);
-  return array.num_dim == 2 && array.dims[1] == columns;
-}
-
-// Element (row, column) of a two-dimensional array, in either index order.
-size_t elementAt(const giiDataArray& array, size_t row, size_t column) {
-  if (array.ind_ord == GIFTI_IND_ORD_COL_MAJOR)
-    return column * static_cast<size_t>(array.dims[0]) + row;
-  return row * static_cast<size_t>(array.num_dim > 1 ? array.dims[1] : 1) + column;
-}
-
-bool checkBeforeReading(const gifti_image& image, size_t fileSize, GrowingText* error) {
-  uint64_t bytes = 0;
-  for (int index = 0; index < image.numDA; ++index) {
-    const giiDataArray* array = image.darray[index];
-    if (array == nullptr) continue;
-    if (array->encoding == GIFTI_ENCODING_EXTBIN) {
-      error->appendFormat("array %d refers to an external data file, which is not read", index);
-      return false;
-    }
-    if (array->encoding < GIFTI_ENCODING_ASCII || array->encoding > GIFTI_ENCODING_B64GZ) {
-      error->appendFormat("array %d has an encoding that libgiftiio does not read", index);
-      return false;
-    }
-    if (array->nbyper <= 0) {
-      error->appendFormat("array %d has a data type that libgiftiio does not know", index);
-      return false;
-    }
-    if (array->nvals < 0 || array->nvals > INT32_MAX) {
-      error->appendFormat("array %d has impossible dimensions", index);
-      return false;
-    }
-    bytes += static_cast<uint64_t>(array->nvals) * static_cast<uint64_t>(array->nbyper);
-  }
-  if (bytes > kLargestExpansion * fileSize + 4096) {
-    error->appendFormat("the arrays claim %llu bytes, more than the file can hold",
-                        static_cast<unsigned long long>(bytes));
-    return false;
-  }
-  return true;
-}
-
-bool readPositions(const giiDataArray& array, HostSurface* surface, GrowingText* error) {
-  if (array.datatype != NIFTI_TYPE_FLOAT32 && array.datatype != NIFTI_TYPE_FLOAT64) {
-    error->append("the POINTSET array does not hold floats");
-    return false;
-  }
-  for (size_t vertex = 0; vertex < static_cast<size_t>(surface->vertexCount); ++vertex) {
-    for (size_t axis = 0; axis < 3; ++axis) {
-      size_t at = elementAt(array, vertex, axis);
-      float value = 0;
-      if (array.datatype == NIFTI_TYPE_FLOAT32) {
-        value = static_cast<const float*>(array.data)[at];
-      } else {
-        double wide = static_cast<const double*>(array.data)[at];
-        // Out of a float's range is no coordinate either; kept infinite so
-        // that the check of every coordinate names the vertex.
-        value = isnan(wide) || fabs(wide) <= FLT_MAX ? static_cast<float>(wide)
-                                                     : static_cast<float>(HUGE_VAL);
-      }
-      surface->positions[vertex * 3 + axis] = value;
-    }
-  }
-  return true;
-}
-
-bool readTriangles(const giiDataArray& array, HostSurface* surface, GrowingText* error) {
-  if (array.datatype != NIFTI_TYPE_INT32 && array.datatype != NIFTI_TYPE_UINT32) {
-    error->append("the TRIANGLE array does not hold 32-bit integers");
-    return false;
-  }
-  for (size_t triangle = 0; triangle < static_cast<size_t>(surface->triangleCount); ++triangle) {
-    for (size_t corner = 0; corner < 3; ++corner) {
-      uint32_t bits = static_cast<const uint32_t*>(array.data)[elementAt(array, triangle, corner)];
-      // An unsigned index beyond INT32_MAX becomes negative: outside either way.
-      surface->triangles[triangle * 3 + corner] = static_cast<int32_t>(bits);
-    }
-  }
-  return true;
-}
-
-// The colour values: from a per-vertex INT32 array, else from an RGBA array
-// of bytes or of floats from 0 to 1, else 0.
-void readColors(const gifti_image& image, HostSurface* surface) {
-  const giiDataArray* rgba = nullptr;
-  for (int index = 0; index < image.numDA; ++index) {
-    const giiDataArray* array = image.darray[index];
-    if (array == nullptr || array->data == nullptr || array->intent == NIFTI_INTENT_TRIANGLE)
-      continue;
-    if (array->datatype == NIFTI_TYPE_INT32 && isPerVertex(*array, surface->vertexCount, 1)) {
-      memcpy(surface->colors, array->data, static_cast<size_t>(surface->vertexCount) * 4);
-      return;
-    }
-    if (rgba == nullptr && isPerVertex(*array, surface->vertexCount, 4) &&
-        (array->datatype == NIFTI_TYPE_UINT8 || array->datatype == NIFTI_TYPE_FLOAT32)) {
-      rgba = array;
-    }
-  }
-  if (rgba == nullptr) return;
-  for (size_t vertex = 0; vertex < static_cast<size_t>(surface->vertexCount); ++vertex) {
-    uint32_t code = 0;
-    for (size_t channel = 0; channel < 3; ++channel) {
-      size_t at = elementAt(*rgba, vertex, channel);
-      unsigned char byte = rgba->datatype == NIFTI_TYPE_UINT8
-                               ? static_cast<const unsigned char*>(rgba->data)[at]
-                               : colorByte(static_cast<const float*>(rgba->data)[at]);
-      code = (code << 8) | byte;
-    }
-    surface->colors[vertex] = colorCodeOf(code);
-  }
-}
-
-// The record fields kept in the file's metadata as "zandrovix.<field>".
-bool readFields(const gifti_image& image, HostSurface* surface, GrowingText* error) {
-  for (int index = 0; index < kSurfaceFieldCount; ++index) {
-    const SurfaceField& field = kSurfaceFields[index];
-    char name[64];
-    snprintf(name, sizeof(name), "%s%s", kGiftiFieldPrefix, field.name);
-    const char* value = gifti_get_meta_value(&image.meta, name);
-    if (value == nullptr) continue;
-    char* base = reinterpret_cast<char*>(surface) + field.offset;
-    const char* at = value;
-    int read = 0;
-    for (; read < field.count; ++read) {
-      while (*at == ' ') ++at;
-      char word[64];
-      size_t length = strcspn(at, " ");
-      if (length == 0 || length >= sizeof(word)) break;
-      memcpy(word, at, length);
-      word[length] = '\0';
-      at += length;
-      if (!parseSurfaceFieldValue(word, field, base + read * 4)) break;
-    }
-    while (*at == ' ') ++at;
-    if (read != field.count || *at != '\0') {
-      error->appendFormat("the metadata %s is not %d valid value(s)", name, field.count);
-      return false;
-    }
-  }
-  return true;
-}
-
-bool readSurface(const gifti_image& image, HostSurface* surface, GrowingText* error) {
-  const giiDataArray* points = nullptr;
-  const giiDataArray* triangles = nullptr;
-  if (!findMeshArray(image, NIFTI_INTENT_POINTSET, &points, error) ||
-      !findMeshArray(image, NIFTI_INTENT_TRIANGLE, &triangles, error)) {
-    return false;
-  }
-  const giiDataArray* const meshArrays[2] = {points, triangles};
-  for (const giiDataArray* array : meshArrays) {
-    if (array->data == nullptr && array->dims[0] > 0) {
-      error->appendFormat("the %s array holds no data libgiftiio could decode",
-                          intentName(array->intent));
-      return false;
-    }
-  }
-  HostSurface fields;
-  setSampleDisplayFields(&fields);
-  if (!readFields(image, &fields, error)) return false;
-  if (!allocateSurface(surface, points->dims[0], triangles->dims[0])) {
-    error->append("out of memory");
-    return false;
-  }
-  if (!readPositions(*points, surface, error) || !readTriangles(*triangles, surface, error))
-    return false;
-  if (!checkSurfaceMesh(*surface, error)) return false;
-  readColors(image, surface);
-  for (int index = 0; index < kSurfaceFieldCount; ++index) {
-    const SurfaceField& field = kSurfaceFields[index];
-    memcpy(reinterpret_cast<char*>(surface) + field.offset,
-           reinterpret_cast<const char*>(&fields) + field.offset,
-           static_cast<size_t>(field.count) * 4);
-  }
-  // A file that the stand-in did not save keeps no record fields: its
-  // display fields are made for its mesh. Its hemisphere is named in the
-  // file's metadata or in the POINTSET array's.
-  bool keepsFields = false;
-  for (int index = 0; index < image.meta.length && !keepsFields; ++index) {
-    const char* name = image.meta.name != nullptr ? image.meta.name[index] : nullptr;
-    keepsFields =
-        name != nullptr && strncmp(name, kGiftiFieldPrefix, strlen(kGiftiFieldPrefix)) == 0;
-  }
-  if (!keepsFields) setOwnDisplayFields(surface);
-  const char* structure = gifti_get_meta_value(&image.meta, "AnatomicalStructurePrimary");
-  if (structure == nullptr)
-    structure = gifti_get_meta_value(&points->meta, "AnatomicalStructurePrimary");
-  surface->hemisphere = hemisphereOfStructure(structure);
-  return true;
-}
-
-// One reading of a file: the outline first, to check what the arrays claim
-// before anything is decoded, then the whole file.
-struct GiftiReading {
-  const char* path;
-  size_t fileSize;
-  // Where the whole image goes, and why there is none; null to discard.
-  GiftiImage* whole;
-  GrowingText* error;
+enum class Element {
+  kGifti,
+  kMetaData,
+  kMD,
+  kName,
+  kValue,
+  kLabelTable,
+  kDataArray,
+  kTransform,
+  kData,
+  // An element the reader does not know, skipped with all it holds.
+  kSkipped,
 };
 
-void readImages(void* context) {
-  GiftiReading* reading = static_cast<GiftiReading*>(context);
-  GiftiImage local;
-  GiftiImage* whole = reading->whole != nullptr ? reading->whole : &local;
-  GrowingText discarded;
-  GrowingText* error = reading->error != nullptr ? reading->error : &discarded;
-  GiftiImage outline;
-  {
-    QuietStandardError quiet;
-    outline.image = gifti_read_image(reading->path, 0);
+struct ElementName {
+  const char* name;
+  Element element;
+  // The element it must sit in.
+  Element parent;
+};
+
+const ElementName kElements[] = {
+    {"MetaData", Element::kMetaData, Element::kGifti},
+    {"MetaData", Element::kMetaData, Element::kDataArray},
+    {"MD", Element::kMD, Element::kMetaData},
+    {"Name", Element::kName, Element::kMD},
+    {"Value", Element::kValue, Element::kMD},
+    {"LabelTable", Element::kLabelTable, Element::kGifti},
+    {"DataArray", Element::kDataArray, Element::kGifti},
+    {"CoordinateSystemTransformMatrix", Element::kTransform, Element::kDataArray},
+    {"Data", Element::kData, Element::kDataArray},
+};
+
+struct Reading {
+  XML_Parser parser;
+  size_t fileSize;
+  GrowingText* error;
+  bool failed = false;
+  Element stack[kDeepestNesting];
+  int depth = 0;
+  GiftiArrays arrays;
+  // The decoder of the Data of the last array, whose element is open.
+  GiftiArrayData decoder;
+  bool dataSeen = false;
+  // Where in the file the last character data of the open Data element
+  // ended, or its start tag; the file's bytes that skipped expat so far.
+  size_t dataEnd = 0;
+  size_t skipped = 0;
+  uint64_t claimedBytes = 0;
+  GrowingText name;
+  GrowingText value;
+  // The record fields from the metadata, the sample's where there are none,
+  // and whether the file keeps any (a stand-in saved it).
+  HostSurface fields;
+  bool fieldSeen[32] = {};
+  bool keepsFields = false;
+  // The first AnatomicalStructurePrimary of the file's metadata and of the
+  // POINTSET array's: whether there is one, and its value ("" for none).
+  bool structureSeen[2] = {false, false};
+  GrowingText structure[2];
+};
+
+// Where in the file expat's current event ends.
+size_t eventEnd(const Reading* reading) {
+  XML_Index index = XML_GetCurrentByteIndex(reading->parser);
+  int count = XML_GetCurrentByteCount(reading->parser);
+  if (index < 0 || count < 0) return SIZE_MAX;
+  return static_cast<size_t>(index) + static_cast<size_t>(count) + reading->skipped;
+}
+
+// Ends the reading with `error` already holding why.
+void stop(Reading* reading) {
+  reading->failed = true;
+  XML_StopParser(reading->parser, XML_FALSE);
+}
+
+void fail(Reading* reading, const char* message) {
+  reading->error->append(message);
+  stop(reading);
+}
+
+// Reads one record field kept as "zandrovix.<field>" from `value`.
+bool takeField(Reading* reading, int index, const char* value) {
+  const SurfaceField& field = kSurfaceFields[index];
+  char* base = reinterpret_cast<char*>(&reading->fields) + field.offset;
+  const char* at = value;
+  int read = 0;
+  for (; read < field.count; ++read) {
+    while (*at == ' ') ++at;
+    char word[64];
+    size_t length = strcspn(at, " ");
+    if (length == 0 || length >= sizeof(word)) break;
+    memcpy(word, at, length);
+    word[length] = '\0';
+    at += length;
+    if (!parseSurfaceFieldValue(word, field, base + read * 4)) break;
   }
-  if (outline.image == nullptr) {
-    error->append("not a valid GIfTI file (libgiftiio cannot parse it)");
+  while (*at == ' ') ++at;
+  if (read != field.count || *at != '\0') {
+    reading->error->appendFormat("the metadata %s%s is not %d valid value(s)", kGiftiFieldPrefix,
+                                 field.name, field.count);
+    return false;
+  }
+  return true;
+}
+
+// Every name and value of the metadata: `array` is the index of the array
+// whose MetaData holds it, -1 for the file's own. The file's own
+// "zandrovix.<field>" entries give the record fields (the first of each);
+// the first AnatomicalStructurePrimary of the file's own, else of the
+// POINTSET array's, the hemisphere. Everything the reader takes from
+// metadata is taken here.
+bool takeMetadata(Reading* reading, int array, const char* name, const char* value) {
+  if (strcmp(name, "AnatomicalStructurePrimary") == 0) {
+    const int scope = array < 0 ? 0 : 1;
+    if (scope == 1 && reading->arrays.first(GiftiIntent::kPointSet) != &reading->arrays.at(array))
+      return true;
+    if (!reading->structureSeen[scope]) reading->structure[scope].append(value);
+    reading->structureSeen[scope] = true;
+    return true;
+  }
+  const size_t prefixLength = strlen(kGiftiFieldPrefix);
+  if (array >= 0 || strncmp(name, kGiftiFieldPrefix, prefixLength) != 0) return true;
+  reading->keepsFields = true;
+  for (int index = 0; index < kSurfaceFieldCount && index < 32; ++index) {
+    if (strcmp(name + prefixLength, kSurfaceFields[index].name) != 0) continue;
+    if (reading->fieldSeen[index]) return true;
+    reading->fieldSeen[index] = true;
+    // An empty value leaves the field as it is, as the GIfTI library had
+    // no value for it.
+    return value[0] == '\0' || takeField(reading, index, value);
+  }
+  return true;
+}
+
+// The attributes of a DataArray, checked before anything is allocated.
+void startArray(Reading* reading, const XML_Char** attributes) {
+  GiftiArray* array = reading->arrays.add();
+  if (array == nullptr) {
+    fail(reading, "out of memory");
     return;
   }
-  if (!checkBeforeReading(*outline.image, reading->fileSize, error)) return;
-  {
-    QuietStandardError quiet;
-    whole->image = gifti_read_image(reading->path, 1);
+  reading->dataSeen = false;
+  GrowingText* error = reading->error;
+  if (!describeGiftiArray(attributes, array, error)) {
+    stop(reading);
+    return;
   }
-  if (whole->image == nullptr)
-    error->append("not a valid GIfTI file (libgiftiio cannot decode its data)");
+  reading->claimedBytes += array->bytes;
+  if (reading->claimedBytes > kLargestExpansion * reading->fileSize + 4096) {
+    error->appendFormat("the arrays claim %llu bytes, more than the file can hold",
+                        static_cast<unsigned long long>(reading->claimedBytes));
+    stop(reading);
+    return;
+  }
+  if (!checkMeshArray(reading->arrays, *array, error) || !allocateGiftiArray(array, error)) {
+    stop(reading);
+    return;
+  }
+  GrowingText reason;
+  if (!reading->decoder.begin(array->encoding, array->layout, array->bigEndian, array->data,
+                              array->bytes, &reason)) {
+    error->appendFormat("array %d %s", array->index, reason.text());
+    stop(reading);
+  }
+}
+
+void endArray(Reading* reading) {
+  const int index = reading->arrays.count() - 1;
+  GrowingText reason;
+  if (!reading->decoder.finish(&reason)) {
+    reading->error->appendFormat("array %d %s", index, reason.text());
+    stop(reading);
+    return;
+  }
+  reading->arrays.keepIfUsed(index);
+}
+
+Element placed(Reading* reading, const XML_Char* name) {
+  Element parent = reading->stack[reading->depth - 1];
+  for (const ElementName& entry : kElements) {
+    if (strcmp(name, entry.name) == 0 && entry.parent == parent) return entry.element;
+  }
+  // Elements out of place are skipped with what they hold, but for those
+  // that hold arrays or the whole file.
+  if (strcmp(name, "Data") == 0 || strcmp(name, "DataArray") == 0 || strcmp(name, "GIFTI") == 0) {
+    reading->error->appendFormat("not a valid GIfTI file (a %s element where it does not belong)",
+                                 name);
+    stop(reading);
+  }
+  return Element::kSkipped;
+}
+
+void XMLCALL startElement(void* context, const XML_Char* name, const XML_Char** attributes) {
+  Reading* reading = static_cast<Reading*>(context);
+  if (reading->failed) return;
+  if (reading->depth == kDeepestNesting) {
+    fail(reading, "not a valid GIfTI file (its elements nest too deep)");
+    return;
+  }
+  Element element = Element::kSkipped;
+  if (reading->depth == 0) {
+    if (strcmp(name, "GIFTI") != 0) {
+      fail(reading, "not a valid GIfTI file (its root element is not GIFTI)");
+      return;
+    }
+    element = Element::kGifti;
+  } else if (reading->stack[reading->depth - 1] != Element::kSkipped) {
+    element = placed(reading, name);
+    if (reading->failed) return;
+  }
+  reading->stack[reading->depth++] = element;
+  if (element == Element::kDataArray) {
+    startArray(reading, attributes);
+  } else if (element == Element::kData) {
+    if (reading->dataSeen) {
+      fail(reading, "not a valid GIfTI file (a DataArray with two Data elements)");
+      return;
+    }
+    reading->dataSeen = true;
+    reading->dataEnd = eventEnd(reading);
+  } else if (element == Element::kMD) {
+    reading->name.clear();
+    reading->value.clear();
+  }
+}
+
+void XMLCALL endElement(void* context, const XML_Char*) {
+  Reading* reading = static_cast<Reading*>(context);
+  if (reading->failed) return;
+  Element element = reading->stack[--reading->depth];
+  if (element == Element::kDataArray) {
+    endArray(reading);
+  } else if (element == Element::kMD) {
+    int array = reading->depth >= 2 && reading->stack[reading->depth - 2] == Element::kDataArray
+                    ? reading->arrays.count() - 1
+                    : -1;
+    if (!takeMetadata(reading, array, reading->name.text(), reading->value.text())) stop(reading);
+  }
+}
+
+void XMLCALL characters(void* context, const XML_Char* text, int length) {
+  Reading* reading = static_cast<Reading*>(context);
+  if (reading->failed || reading->depth == 0 || length <= 0) return;
+  Element element = reading->stack[reading->depth - 1];
+  size_t size = static_cast<size_t>(length);
+  if (element == Element::kData) {
+    reading->dataEnd = eventEnd(reading);
+    GrowingText reason;
+    if (!reading->decoder.take(text, size, &reason)) {
+      reading->error->appendFormat("array %d %s", reading->arrays.count() - 1, reason.text());
+      stop(reading);
+    }
+  } else if (element == Element::kName || element == Element::kValue) {
+    GrowingText* into = element == Element::kName ? &reading->name : &reading->value;
+    if (size > kLongestMetadataText - into->length()) {
+      fail(reading, "the file's metadata holds a name or value too long to read");
+      return;
+    }
+    into->append(text, size);
+  }
+}
+
+void XMLCALL refuseEntity(void* context, const XML_Char*, int, const XML_Char*, int,
+                          const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+  Reading* reading = static_cast<Reading*>(context);
+  if (!reading->failed) fail(reading, "not a valid GIfTI file (it declares XML entities)");
+}
+
+void XMLCALL refuseSkippedEntity(void* context, const XML_Char*, int) {
+  Reading* reading = static_cast<Reading*>(context);
+  if (!reading->failed) fail(reading, "not a valid GIfTI file (it uses an undeclared entity)");
+}
+
+// Expat reads every byte of the Data text only to hand it on unchanged; the
+// text after `at` is decoded here directly instead when expat stopped at
+// `at` inside a Data element, with nothing of it held back, and what
+// follows up to "</Data" is plain text. Returns where expat goes on.
+size_t decodePlainData(const unsigned char* data, size_t size, size_t at, Reading* reading) {
+  if (reading->failed || reading->depth == 0 ||
+      reading->stack[reading->depth - 1] != Element::kData || reading->dataEnd != at) {
+    return at;
+  }
+  const void* found = memchr(data + at, '<', size - at);
+  if (found == nullptr) return at;
+  const size_t end = static_cast<size_t>(static_cast<const unsigned char*>(found) - data);
+  static const char kEndTag[] = "</Data";
+  const size_t tagLength = sizeof(kEndTag) - 1;
+  if (size - end <= tagLength || memcmp(data + end, kEndTag, tagLength) != 0 ||
+      !(data[end + tagLength] == '>' || data[end + tagLength] == ' ' ||
+        data[end + tagLength] == '\t' || data[end + tagLength] == '\n' ||
+        data[end + tagLength] == '\r')) {
+    return at;
+  }
+  // Without references, the text is what expat would give, but that expat
+  // makes CR LF and CR a LF, which is white space to the decoders alike. A
+  // byte that expat refuses, the decoders refuse too.
+  if (memchr(data + at, '&', end - at) != nullptr) return at;
+  GrowingText reason;
+  if (!reading->decoder.take(reinterpret_cast<const char*>(data + at), end - at, &reason)) {
+    reading->error->appendFormat("array %d %s", reading->arrays.count() - 1, reason.text());
+    reading->failed = true;
+    return at;
+  }
+  reading->skipped += end - at;
+  return end;
+}
+
+// The line of the file where expat stopped, counting the lines of the text
+// that skipped it, as expat counts them (CR LF, CR and LF end a line).
+unsigned long lineAt(const unsigned char* data, size_t size, XML_Parser parser,
+                     const Reading& reading) {
+  XML_Index index = XML_GetCurrentByteIndex(parser);
+  if (reading.skipped == 0 || index < 0) {
+    return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser));
+  }
+  size_t end = static_cast<size_t>(index) + reading.skipped;
+  if (end > size) end = size;
+  unsigned long line = 1;
+  for (size_t at = 0; at < end; ++at) {
+    line += data[at] == '\n' || (data[at] == '\r' && (at + 1 == size || data[at + 1] != '\n'));
+  }
+  return line;
+}
+
+bool parse(const unsigned char* data, size_t size, Reading* reading) {
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  if (parser == nullptr) {
+    reading->error->append("out of memory");
+    return false;
+  }
+  reading->parser = parser;
+  XML_SetUserData(parser, reading);
+  XML_SetElementHandler(parser, startElement, endElement);
+  XML_SetCharacterDataHandler(parser, characters);
+  XML_SetEntityDeclHandler(parser, refuseEntity);
+  XML_SetSkippedEntityHandler(parser, refuseSkippedEntity);
+  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  size_t at = 0;
+  bool parsed = true;
+  do {
+    size_t piece = size - at < kPieceSize ? size - at : kPieceSize;
+    bool last = at + piece == size;
+    if (XML_Parse(parser, reinterpret_cast<const char*>(data + at), static_cast<int>(piece),
+                  last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
+      if (!reading->failed) {
+        reading->error->appendFormat("not a valid GIfTI file (line %lu: %s)",
+                                     lineAt(data, size, parser, *reading),
+                                     XML_ErrorString(XML_GetErrorCode(parser)));
+      }
+      parsed = false;
+      break;
+    }
+    at += piece;
+    if (!last) at = decodePlainData(data, size, at, reading);
+  } while (at < size && !reading->failed);
+  XML_ParserFree(parser);
+  return parsed && !reading->failed;
 }
 
 }  // namespace
 
-bool loadSurfaceGifti(const char* path, HostSurface* surface, GrowingText* error) {
+bool decodeSurfaceGifti(const unsigned char* data, size_t size, HostSurface* surface,
+                        GrowingText* error) {
   releaseSurface(surface);
-  GrowingText contents;
-  if (!readFile(path, &contents)) {
-    error->append("cannot be read");
-    return false;
-  }
-  if (namesExternalFile(reinterpret_cast<const unsigned char*>(contents.text()),
-                        contents.length())) {
-    error->append("the GIfTI file refers to an external data file, which is not read");
-    return false;
-  }
-  // libgiftiio reads files only, so a file with legacy values is read
-  // through a modernised copy.
-  TemporaryFile copy;
-  GrowingText modern;
-  if (moderniseGiftiValues(contents, &modern)) {
-    if (!copy.write(modern)) {
-      error->append("cannot make a temporary copy to read its legacy GIfTI values");
-      return false;
-    }
-    path = copy.path();
-  }
-  // libgiftiio's parser crashes on some malformed files; a child process
-  // tries the file first, so that such a file is refused instead.
-  GiftiReading trial = {path, contents.length(), nullptr, nullptr};
-  if (!survivesInChild(readImages, &trial)) {
-    error->append("not a valid GIfTI file (it crashes libgiftiio's parser)");
-    return false;
-  }
-  GiftiImage whole;
-  GrowingText reason;
-  GiftiReading reading = {path, contents.length(), &whole, &reason};
-  readImages(&reading);
-  if (whole.image == nullptr) {
-    error->append(reason.text());
-    return false;
-  }
-  if (!checkBeforeReading(*whole.image, contents.length(), error) ||
-      !readSurface(*whole.image, surface, error)) {
+  Reading reading;
+  reading.fileSize = size;
+  reading.error = error;
+  setSampleDisplayFields(&reading.fields);
+  if (!parse(data, size, &reading) ||
+      !buildGiftiSurface(&reading.arrays, reading.fields, surface, error)) {
     releaseSurface(surface);
     return false;
   }
+  // A file that the stand-in did not save keeps no record fields: its
+  // display fields are made for its mesh. An empty structure names none.
+  if (!reading.keepsFields) setOwnDisplayFields(surface);
+  const GrowingText& structure =
+      reading.structure[0].empty() ? reading.structure[1] : reading.structure[0];
+  surface->hemisphere = hemisphereOfStructure(structure.empty() ? nullptr : structure.text());
   return true;
 }
 

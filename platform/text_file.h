@@ -1,37 +1,30 @@
 #pragma once
 
-// Writing a whole text file safely, and the file-system rules that differ
-// between platforms.
+// Writing a whole text file safely, the one file the plug-in writes on the
+// user's disk, and telling whether two names reach one file.
 
 #include <stddef.h>
-#include <stdio.h>
+#include <stdint.h>
 
-// Replaces the content of the text file `name` by the `size` bytes of `text`,
-// written in text mode (line feeds become CR LF on Windows), and touches no
-// other file but a temporary one that it creates exclusively, under a short
-// unique name in the same folder, and removes again on failure. The text goes
-// to that temporary file first, which takes the place of the text file only
-// once it is written, flushed and closed without an error, so that an
-// existing file is never emptied or left half-written. What the user set on
-// an existing file stays: its permission bits and owner (POSIX), and a
-// symbolic link stays a link (the file it leads to is replaced). A file the
-// user may not write (POSIX permissions, the Windows read-only attribute) or
-// a folder is left as it is and fails. A file with several hard links, a
-// device, or a file in a folder where no temporary file can be made (no
-// permission, a name at the length limit) is written in place instead, with
-// writeNewTextFile. Returns whether the text file now holds the text.
+// Makes the text file `name` hold the `size` bytes of `text`, written in text
+// mode (line feeds become CR LF on Windows). Returns whether it now holds the
+// whole text, flushed to the disk; on false it is as it was.
+//
+// The name is opened once, for writing, and every decision is taken on what
+// was opened: the system follows a link with its own protections and checks
+// permissions, ACLs and the read-only attribute itself, and anything but a
+// regular file (a folder, pipe, device or socket) is refused before a byte is
+// written. A name that does not exist is created exclusively, and a link that
+// leads nowhere is refused. An existing file is replaced by a temporary file
+// of its own, made exclusively in the folder where the file really lies,
+// given everything set on the file (owner, group, mode, ACL, extended or
+// Windows attributes), flushed, and moved over it once the name still
+// reaches the file that was opened. Where the new file could not keep all
+// that (several hard links; a folder this user may not add to; an owner this
+// user cannot give), the file is written in place under a lock, its room
+// reserved first so that a full disk fails before the old text changes.
+// No other file is created, changed, moved or removed.
 bool replaceTextFile(const char* name, const char* text, size_t size);
-
-// Writes the `size` bytes of `text` to the file `name` in text mode, creating
-// or emptying it, and checks the write, the flush and the close: some
-// runtimes report a successful close although the data could not be written
-// (a full disk, say). Returns whether all of the text reached the file.
-bool writeNewTextFile(const char* name, const char* text, size_t size);
-
-// Writes the `size` bytes of `text` to `file`, opened for writing, then
-// flushes and closes it, checking each step. Returns whether all of the text
-// reached the file; `file` is closed in either case.
-bool writeTextAndClose(FILE* file, const char* text, size_t size);
 
 // Whether the file names `first` and `second` reach the same file: equal
 // names by the platform's rule (without case on Windows), or two names of one
@@ -39,6 +32,12 @@ bool writeTextAndClose(FILE* file, const char* text, size_t size);
 // volume and file index).
 bool namesSameFile(const char* first, const char* second);
 
-// Moves the file `from` over `to`, replacing it, in one step of the file
-// system. Returns whether it moved; on false both stay as they were.
-bool moveFileOver(const char* from, const char* to);
+// The size of a temporary file's own name, "Facetkit-<16 hex digits>.tmp",
+// with its terminator: short, so that one fits in any folder the text file
+// fits in, and telling a user who finds one after a crash what left it.
+constexpr size_t kTemporaryNameSize = 9 + 16 + 4 + 1;
+
+// Writes a new temporary file name to `name`, of kTemporaryNameSize bytes:
+// one that differs between calls, and between processes of other numbers
+// `process`.
+void nextTemporaryName(char* name, uint64_t process);

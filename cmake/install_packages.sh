@@ -16,6 +16,7 @@ packages=(
   python3                                # the release zip; the allocation-failure injection's driver
   locales                                # locale sources for the comma-locale tests
   libstb-dev                             # PNG pictures in the stand-in host
+  acl                                    # access control lists set on text files in the tests
 )
 
 missing=()

@@ -1,121 +1,226 @@
 #include <errno.h>
 #include <fcntl.h>
-#include <stdint.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/text_file.h"
 
 namespace {
 
-// Temporary files are named "Facetkit-<16 hex digits>.tmp": short, so that
-// one fits in any folder the text file fits in, whatever the length of the
-// text file's own name, and telling a user who finds one after a crash what
-// left it.
-const char kTemporaryPrefix[] = "Facetkit-";
-const char kTemporarySuffix[] = ".tmp";
-constexpr size_t kTemporaryNameSize = sizeof(kTemporaryPrefix) - 1 + 16 + sizeof(kTemporarySuffix);
 constexpr int kTemporaryNameTries = 64;
 
-// A number that differs between processes, calls and tries.
-uint64_t nextTemporaryNumber() {
-  static uint64_t calls = 0;
-  ++calls;
-  const uint64_t process = static_cast<uint64_t>(getpid());
-  const uint64_t now = static_cast<uint64_t>(time(nullptr));
-  const uint64_t place = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&calls));
-  return (process << 40) ^ (now << 8) ^ (place >> 4) ^ (calls * 0x9E3779B97F4A7C15u);
+bool sameFile(const struct stat& first, const struct stat& second) {
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// Creates a new file of a unique short name in the folder of `target`,
-// exclusively, for writing, with the permissions a new file gets there.
-// Returns its descriptor and its name in `*name` (the caller frees it), or
-// -1 and sets `*noRoom` when this user may make no file in that folder or
-// the folder's name leaves no room for the temporary name.
-int createTemporaryBeside(const char* target, char** name, bool* noRoom) {
-  *noRoom = false;
-  const char* lastSlash = strrchr(target, '/');
-  const size_t folderLength =
-      lastSlash == nullptr ? 0 : static_cast<size_t>(lastSlash - target) + 1;
+// Writes all `size` bytes of `text` to `file` from its start.
+bool writeAllAt(int file, const char* text, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t wrote = pwrite(file, text + done, size - done, static_cast<off_t>(done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+// Opens the folder that holds the name `path` (the first `folderLength`
+// bytes of it, 0 for the current folder), to flush it once a name was made
+// or moved there, so that the name outlives a power loss. Returns -1 when
+// it cannot be opened.
+int openFolder(const char* path, size_t folderLength) {
+  char* folder = static_cast<char*>(malloc(folderLength + 2));
+  if (folder == nullptr) return -1;
+  if (folderLength == 0) {
+    memcpy(folder, ".", 2);
+  } else {
+    memcpy(folder, path, folderLength);
+    folder[folderLength] = '\0';
+  }
+  const int opened = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  free(folder);
+  return opened;
+}
+
+// Flushes and closes the open folder `folder`. Returns whether both worked.
+bool syncAndCloseFolder(int folder) {
+  if (folder < 0) return false;
+  const bool synced = fsync(folder) == 0;
+  return close(folder) == 0 && synced;
+}
+
+// The length of the folder part of `path`, its last slash included.
+size_t folderLengthOf(const char* path) {
+  const char* lastSlash = strrchr(path, '/');
+  return lastSlash == nullptr ? 0 : static_cast<size_t>(lastSlash - path) + 1;
+}
+
+// Removes the name `name` of the file `made` that this call created, unless
+// the name no longer leads to it.
+void removeMade(const char* name, const struct stat& made) {
+  struct stat named;
+  if (lstat(name, &named) == 0 && sameFile(named, made)) unlink(name);
+}
+
+// Writes the text into the open regular file `file` itself. A lock keeps
+// out another host writing it in place at the same time, and the room for
+// the new text is reserved first, so that a full disk fails before a byte
+// of the old text changes. A crash between the write and the cut can leave
+// the new text followed by the end of the old.
+bool writeInPlace(int file, const char* text, size_t size) {
+  if (flock(file, LOCK_EX) != 0) return false;  // released when the file is closed
+  if (size > 0 && posix_fallocate(file, 0, static_cast<off_t>(size)) != 0) return false;
+  return writeAllAt(file, text, size) && ftruncate(file, static_cast<off_t>(size)) == 0 &&
+         fsync(file) == 0;
+}
+
+// Makes the text file that `name` names, which does not exist: exclusively,
+// so that a link planted there, or a file made meanwhile, is never written.
+bool writeNewFile(const char* name, const char* text, size_t size) {
+  const int file = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (file < 0) return false;
+  struct stat made = {};
+  bool written = fstat(file, &made) == 0 && writeAllAt(file, text, size) && fsync(file) == 0;
+  written = close(file) == 0 && written;
+  written = written && syncAndCloseFolder(openFolder(name, folderLengthOf(name)));
+  if (!written) removeMade(name, made);
+  return written;
+}
+
+// Gives the new file `made` the extended attributes of `file`, the access
+// control list among them, and only those: one the folder gave it (a
+// default ACL, say) is removed. Returns whether they now match.
+bool copyExtendedAttributes(int file, int made) {
+  ssize_t listSize = flistxattr(file, nullptr, 0);
+  // A file system without extended attributes has none to keep.
+  if (listSize < 0) return errno == ENOTSUP;
+  char* names = static_cast<char*>(malloc(static_cast<size_t>(listSize) + 1));
+  if (names == nullptr) return false;
+  listSize = flistxattr(file, names, static_cast<size_t>(listSize));
+  bool copied = listSize >= 0;
+  for (ssize_t at = 0; copied && at < listSize;
+       at += static_cast<ssize_t>(strlen(names + at)) + 1) {
+    const ssize_t valueSize = fgetxattr(file, names + at, nullptr, 0);
+    char* value =
+        valueSize < 0 ? nullptr : static_cast<char*>(malloc(static_cast<size_t>(valueSize) + 1));
+    copied = value != nullptr &&
+             fgetxattr(file, names + at, value, static_cast<size_t>(valueSize)) == valueSize &&
+             fsetxattr(made, names + at, value, static_cast<size_t>(valueSize), 0) == 0;
+    free(value);
+  }
+  // Names the new file has beyond them.
+  char madeNames[4096];
+  const ssize_t madeSize = copied ? flistxattr(made, madeNames, sizeof(madeNames)) : -1;
+  copied = copied && (madeSize >= 0 || errno == ENOTSUP);
+  for (ssize_t at = 0; copied && at < madeSize;
+       at += static_cast<ssize_t>(strlen(madeNames + at)) + 1) {
+    bool kept = false;
+    for (ssize_t known = 0; !kept && known < listSize;
+         known += static_cast<ssize_t>(strlen(names + known)) + 1) {
+      kept = strcmp(names + known, madeNames + at) == 0;
+    }
+    copied = kept || fremovexattr(made, madeNames + at) == 0;
+  }
+  free(names);
+  return copied;
+}
+
+// Gives the new file `made` all that is set on `file`, described by
+// `opened`: owner, group, extended attributes and mode bits, in that order
+// (a change of owner clears the set-id bits, and the mode's group bits are
+// an ACL's mask). Returns whether all of it was kept: only root may give a
+// file away, and others only a group of their own.
+bool keepWhatIsSet(int file, int made, const struct stat& opened) {
+  struct stat now;
+  return fchown(made, opened.st_uid, opened.st_gid) == 0 && copyExtendedAttributes(file, made) &&
+         fchmod(made, opened.st_mode & 07777) == 0 && fstat(made, &now) == 0 &&
+         now.st_uid == opened.st_uid && now.st_gid == opened.st_gid &&
+         (now.st_mode & 07777) == (opened.st_mode & 07777);
+}
+
+// The name under which the open `file` is found now, from the kernel's
+// own record of it, in memory the caller frees; null when it is not known.
+char* nameOfOpenFile(int file) {
+  char link[32];
+  snprintf(link, sizeof(link), "/proc/self/fd/%d", file);
+  char* name = static_cast<char*>(malloc(PATH_MAX));
+  const ssize_t length = name == nullptr ? -1 : readlink(link, name, PATH_MAX);
+  if (length <= 0 || length >= PATH_MAX) {
+    free(name);
+    return nullptr;
+  }
+  name[length] = '\0';
+  return name;
+}
+
+// Replaces the open regular file `file`, described by `opened`, by a new
+// file beside it that holds the text and all that was set on it. Where no
+// such file can be made for a lasting reason (a folder this user may not
+// add to, a name too long for the temporary one, an owner this user cannot
+// give, an attribute that cannot be copied), the file is written in place.
+bool replaceOpenFile(int file, const struct stat& opened, const char* text, size_t size) {
+  char* target = nameOfOpenFile(file);
+  struct stat named;
+  if (target == nullptr || lstat(target, &named) != 0 || !sameFile(named, opened)) {
+    free(target);
+    return writeInPlace(file, text, size);
+  }
+  const size_t folderLength = folderLengthOf(target);
+  // Opened before anything changes: once the new file has the name, only
+  // the folder's flush remains, and it needs no memory.
+  const int folder = openFolder(target, folderLength);
   char* temporary = static_cast<char*>(malloc(folderLength + kTemporaryNameSize));
-  if (temporary == nullptr) return -1;
-  memcpy(temporary, target, folderLength);
-  for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
-    snprintf(temporary + folderLength, kTemporaryNameSize, "%s%016llx%s", kTemporaryPrefix,
-             static_cast<unsigned long long>(nextTemporaryNumber()), kTemporarySuffix);
-    const int file = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (file >= 0) {
-      *name = temporary;
-      return file;
-    }
-    if (errno != EEXIST) {
-      *noRoom = errno == EACCES || errno == EPERM || errno == ENAMETOOLONG;
-      break;
-    }
+  int made = -1;
+  for (int tries = 0;
+       folder >= 0 && temporary != nullptr && made < 0 && tries < kTemporaryNameTries; ++tries) {
+    memcpy(temporary, target, folderLength);
+    nextTemporaryName(temporary + folderLength, static_cast<uint64_t>(getpid()));
+    made = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    if (made < 0 && errno != EEXIST) break;
   }
+  const bool noRoom = made < 0 && (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG);
+  struct stat madeFile = {};
+  bool replaced = false;
+  bool inPlace = noRoom;
+  if (made >= 0) {
+    inPlace = fstat(made, &madeFile) != 0 || !keepWhatIsSet(file, made, opened);
+    replaced = !inPlace && writeAllAt(made, text, size) && fsync(made) == 0;
+    replaced = close(made) == 0 && replaced;
+    // The new file takes the name only while the name still reaches the
+    // file that was opened.
+    replaced = replaced && lstat(target, &named) == 0 && sameFile(named, opened) &&
+               rename(temporary, target) == 0;
+    if (!replaced) removeMade(temporary, madeFile);
+  }
+  replaced = syncAndCloseFolder(folder) && replaced;
   free(temporary);
-  return -1;
-}
-
-// Gives the new file `file` the owner, group and permission bits of the
-// existing file `existing`. Returns whether they are all kept: only root
-// may give a file another owner, and others only a group of their own.
-bool keepOwnerAndMode(int file, const struct stat& existing) {
-  return fchown(file, existing.st_uid, existing.st_gid) == 0 &&
-         fchmod(file, existing.st_mode & 07777) == 0;
-}
-
-// replaceTextFile for `target`, a name that is no symbolic link.
-bool replaceFile(const char* target, const char* text, size_t size) {
-  struct stat existing;
-  const bool exists = stat(target, &existing) == 0;
-  if (!exists && errno != ENOENT) return false;
-  if (exists) {
-    if (S_ISDIR(existing.st_mode)) return false;
-    // A device is written as it is; a file of several names keeps them all.
-    if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1) {
-      return writeNewTextFile(target, text, size);
-    }
-    // Checked with this process's own identity; for root only a read-only
-    // file system refuses, as it would for the file itself.
-    if (faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) return false;
-  }
-  char* temporaryName = nullptr;
-  bool noRoom = false;
-  const int file = createTemporaryBeside(target, &temporaryName, &noRoom);
-  if (file < 0) return noRoom && writeNewTextFile(target, text, size);
-  if (exists && !keepOwnerAndMode(file, existing)) {
-    // Only in place does the file keep an owner that this user cannot give.
-    close(file);
-    unlink(temporaryName);
-    free(temporaryName);
-    return writeNewTextFile(target, text, size);
-  }
-  FILE* stream = fdopen(file, "w");
-  if (stream == nullptr) close(file);
-  const bool replaced = stream != nullptr && writeTextAndClose(stream, text, size) &&
-                        moveFileOver(temporaryName, target);
-  if (!replaced) unlink(temporaryName);
-  free(temporaryName);
-  return replaced;
+  free(target);
+  return inPlace ? writeInPlace(file, text, size) : replaced;
 }
 
 }  // namespace
 
 bool replaceTextFile(const char* name, const char* text, size_t size) {
-  struct stat entry;
-  if (lstat(name, &entry) != 0 || !S_ISLNK(entry.st_mode)) return replaceFile(name, text, size);
-  // The link stays; the file it leads to is replaced. A link that leads
-  // nowhere yet makes that file, as opening the link would.
-  char* target = realpath(name, nullptr);
-  if (target == nullptr) return errno == ENOENT && writeNewTextFile(name, text, size);
-  const bool replaced = replaceFile(target, text, size);
-  free(target);
-  return replaced;
+  // Without blocking on a pipe that has no reader, and without making a
+  // terminal this process's own.
+  const int file = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file < 0) return errno == ENOENT && writeNewFile(name, text, size);
+  struct stat opened;
+  bool written = false;
+  if (fstat(file, &opened) == 0 && S_ISREG(opened.st_mode)) {
+    // A file of several names keeps them all only when written in place.
+    written = opened.st_nlink > 1 ? writeInPlace(file, text, size)
+                                  : replaceOpenFile(file, opened, text, size);
+  }
+  written = close(file) == 0 && written;
+  return written;
 }
 
 bool namesSameFile(const char* first, const char* second) {
@@ -125,9 +230,5 @@ bool namesSameFile(const char* first, const char* second) {
   struct stat firstFile;
   struct stat secondFile;
   if (stat(first, &firstFile) != 0 || stat(second, &secondFile) != 0) return false;
-  return firstFile.st_dev == secondFile.st_dev && firstFile.st_ino == secondFile.st_ino;
-}
-
-bool moveFileOver(const char* from, const char* to) {
-  return rename(from, to) == 0;
+  return sameFile(firstFile, secondFile);
 }

@@ -13,6 +13,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include "host/host_api.h"
 #include "host/host_function_list.h"
@@ -269,19 +272,6 @@ static_assert(sizeof(kCalled) / sizeof(kCalled[0]) == kCalledCount, "one fake pe
 
 char hostModule[1];
 
-// Writes nothing, as the C library's own file writer reports a write that
-// fails for want of space (no byte written; the error flag is then set).
-ssize_t refuseWrite(void*, const char*, size_t) {
-  errno = ENOSPC;
-  return 0;
-}
-
-// A file on a full disk: every write of its buffer fails.
-FILE* fullDisk(const char* mode) {
-  cookie_io_functions_t functions = {nullptr, refuseWrite, nullptr, nullptr};
-  return fopencookie(nullptr, mode, functions);
-}
-
 }  // namespace
 
 int32_t untouchedValue(int32_t count, int32_t vertex) {
@@ -320,28 +310,14 @@ extern "C" ProcAddress GetProcAddress(ModuleHandle module, const char* procName)
   return fuzzhost::address(fuzzhost::unexpectedCall);
 }
 
-// Files the plug-in writes, by fopen or by open: the name is remembered and
-// the file is a scratch file in the fuzzer's folder, or a full disk, or cannot
-// be opened (for open, as in a folder this user may not write in), as the
-// input chooses. Renaming and removing only rename and remove the names, so
-// that nothing outside the fuzzer's folder is touched.
-extern "C" FILE* __real_fopen(const char* name, const char* mode);
-extern "C" FILE* __wrap_fopen(const char* name, const char* mode) {
-  using fuzzhost::session;
-  if (session == nullptr) return __real_fopen(name, mode);
-  session->openedFiles.push_back(name);
-  session->openedFullDisk = false;
-  switch (session->input->ConsumeIntegralInRange(0, 5)) {
-    case 0:
-      return nullptr;
-    case 1:
-      session->openedFullDisk = true;
-      return fuzzhost::fullDisk(mode);
-    default:
-      return __real_fopen(fuzzhost::scratchPath.c_str(), mode);
-  }
-}
-
+// Files the plug-in writes: the name is remembered and the file is a scratch
+// file in the fuzzer's folder, or a full disk (a device, which the plug-in
+// must refuse), or missing, or cannot be opened (as in a folder this user
+// may not write in), as the input chooses. The kernel's name of an open
+// file is the name it was opened under, or unknown; a name's status is the
+// scratch file's. Folders open as the fuzzer's own. Renaming and removing
+// only rename and remove the names, so that nothing outside the fuzzer's
+// folder is touched.
 extern "C" int __real_open(const char* name, int flags, ...);
 extern "C" int __wrap_open(const char* name, int flags, ...) {
   using fuzzhost::session;
@@ -353,19 +329,62 @@ extern "C" int __wrap_open(const char* name, int flags, ...) {
     va_end(arguments);
   }
   if (session == nullptr) return __real_open(name, flags, mode);
+  if ((flags & O_DIRECTORY) != 0) return __real_open(".", flags);
   session->openedFiles.push_back(name);
   session->openedFullDisk = false;
-  switch (session->input->ConsumeIntegralInRange(0, 5)) {
+  int file = -1;
+  switch (session->input->ConsumeIntegralInRange(0, 6)) {
     case 0:
       errno = EACCES;
       return -1;
     case 1:
+      errno = (flags & O_CREAT) != 0 ? EEXIST : ENOENT;
+      return -1;
+    case 2:
       session->openedFullDisk = true;
-      return __real_open("/dev/full", O_WRONLY | O_CLOEXEC);
+      file = __real_open("/dev/full", O_WRONLY | O_CLOEXEC);
+      break;
     default:
-      return __real_open(fuzzhost::scratchPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                         0600);
+      // A file made anew starts empty; an existing one keeps its text.
+      file = __real_open(fuzzhost::scratchPath.c_str(),
+                         O_WRONLY | O_CREAT | O_CLOEXEC | (flags & O_CREAT ? O_TRUNC : 0), 0600);
   }
+  if (file >= 0) session->openedNames[file] = name;
+  const int exclusive = O_CREAT | O_EXCL;
+  if (file >= 0 && (flags & exclusive) == exclusive) session->madeFiles.push_back(name);
+  return file;
+}
+
+extern "C" ssize_t __real_readlink(const char* name, char* buffer, size_t size);
+extern "C" ssize_t __wrap_readlink(const char* name, char* buffer, size_t size) {
+  using fuzzhost::session;
+  int file = -1;
+  if (session == nullptr || sscanf(name, "/proc/self/fd/%d", &file) != 1) {
+    return __real_readlink(name, buffer, size);
+  }
+  const auto opened = session->openedNames.find(file);
+  if (opened == session->openedNames.end() || session->input->ConsumeBool()) {
+    errno = ENOENT;
+    return -1;
+  }
+  const size_t length = std::min(size, opened->second.size());
+  memcpy(buffer, opened->second.data(), length);
+  return static_cast<ssize_t>(length);
+}
+
+extern "C" ssize_t __real_pwrite(int file, const void* data, size_t size, off_t offset);
+extern "C" ssize_t __wrap_pwrite(int file, const void* data, size_t size, off_t offset) {
+  using fuzzhost::session;
+  if (session != nullptr && session->openedNames.count(file) != 0) {
+    session->writtenName = session->openedNames[file];
+  }
+  return __real_pwrite(file, data, size, offset);
+}
+
+extern "C" int __real_lstat(const char* name, struct stat* status);
+extern "C" int __wrap_lstat(const char* name, struct stat* status) {
+  if (fuzzhost::session == nullptr) return __real_lstat(name, status);
+  return __real_lstat(fuzzhost::scratchPath.c_str(), status);
 }
 
 extern "C" int __real_rename(const char* from, const char* to);
@@ -378,24 +397,10 @@ extern "C" int __wrap_rename(const char* from, const char* to) {
   return 0;
 }
 
-extern "C" int __real_remove(const char* name);
+// Removing a name in a run only forgets it.
 extern "C" int __real_unlink(const char* name);
-
-namespace {
-
-// Removing a name in a run only forgets it, whichever call removes it.
-int removeName(const char* name, int (*realRemove)(const char*)) {
-  if (fuzzhost::session == nullptr) return realRemove(name);
+extern "C" int __wrap_unlink(const char* name) {
+  if (fuzzhost::session == nullptr) return __real_unlink(name);
   fuzzhost::session->removed.push_back(name);
   return 0;
-}
-
-}  // namespace
-
-extern "C" int __wrap_remove(const char* name) {
-  return removeName(name, __real_remove);
-}
-
-extern "C" int __wrap_unlink(const char* name) {
-  return removeName(name, __real_unlink);
 }

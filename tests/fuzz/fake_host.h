@@ -7,6 +7,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdint.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,9 @@ struct Session {
   int redraws = 0;
   int saves = 0;
   std::vector<std::string> openedFiles;
+  std::map<int, std::string> openedNames;  // by descriptor
+  std::string writtenName;                 // of the file last written
+  std::vector<std::string> madeFiles;      // opened to be made, exclusively
   std::vector<std::pair<std::string, std::string>> renames;
   std::vector<std::string> removed;
   bool openedFullDisk = false;

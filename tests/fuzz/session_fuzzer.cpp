@@ -268,14 +268,13 @@ void checkReport(const Session& session) {
       fault("the failure names another file", text);
     }
   }
-  // Where the written text ends: the name opened, or the name it was then
-  // renamed to.
-  std::string written;
+  // Where the written text ends: the name of the file last written, or the
+  // name it was then renamed to.
+  std::string written = session.writtenName;
   for (const std::string& name : session.openedFiles) {
     if (surface.fileName != nullptr && name == surface.fileName) {
       fault("the surface file itself opened for writing", name);
     }
-    written = name;
   }
   for (const auto& rename : session.renames) {
     if (surface.fileName != nullptr && rename.second == surface.fileName) {
@@ -283,11 +282,12 @@ void checkReport(const Session& session) {
     }
     if (rename.first == written) written = rename.second;
   }
-  // Only a file this call made itself, never the text file, may go.
+  // Only a file this call made itself, exclusively, may go.
   for (const std::string& name : session.removed) {
-    const bool made = std::find(session.openedFiles.begin(), session.openedFiles.end(), name) !=
-                      session.openedFiles.end();
-    if (!made || name == textFile) fault("removed a file it did not make", name);
+    if (std::find(session.madeFiles.begin(), session.madeFiles.end(), name) ==
+        session.madeFiles.end()) {
+      fault("removed a file it did not make", name);
+    }
   }
   bool confirmed = false;
   for (const std::string& text : session.logged) confirmed = confirmed || text == kSaved;

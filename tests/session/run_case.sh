@@ -89,7 +89,9 @@ user=$(setting user | tail -n 1)
 as_user=()
 if [ -n "$user" ] && [ ${#launcher[@]} -eq 0 ] && [ "$(id -u)" = 0 ]; then
   command -v setpriv >/dev/null || { echo "no setpriv to run as $user: skipped"; exit 77; }
-  chown -R "$user" "$work"
+  # The work folder becomes the user's own, group included, as the user's own
+  # files would be.
+  chown -R "$user:$(id -gn "$user")" "$work"
   as_user=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups --)
 fi
 while IFS= read -r mode; do

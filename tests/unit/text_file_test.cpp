@@ -1,12 +1,17 @@
 #include "platform/text_file.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,23 +25,85 @@
 #include "surface/surface_header_report.h"
 #include "tests/unit/scratch_files.h"
 
-// The C library's fclose and rename, made to fail on request after doing
-// their work (the file is closed) or none (nothing moves).
+// The C library's file calls, made to fail on request as a full disk or a
+// failed move would, and the steps that make a text durable recorded.
 namespace {
-bool failClose = false;
 bool failRename = false;
+// Writes and reservations past a file's end fail for want of room.
+bool diskFull = false;
+// A temporary file cannot be made for want of room (no free inodes).
+bool noRoomForTemporary = false;
+// Where a link appears at the name of the next temporary file, just before
+// it is made, as an attacker could plant one.
+std::string plantedLinkTarget;
+// "fsync file", "fsync folder" and "rename FROM TO", in call order.
+std::vector<std::string> steps;
+
+bool isTemporaryName(const char* name) {
+  return std::strstr(name, "/Facetkit-") != nullptr;
+}
+
+off_t sizeOf(int file) {
+  struct stat status;
+  return fstat(file, &status) == 0 ? status.st_size : 0;
+}
 }  // namespace
 
-extern "C" int fclose(FILE* file) {
-  static const auto real = reinterpret_cast<int (*)(FILE*)>(dlsym(RTLD_NEXT, "fclose"));
-  const int result = real(file);
-  return failClose ? EOF : result;
+extern "C" int open(const char* name, int flags, ...) {
+  static const auto real =
+      reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, int));
+    va_end(arguments);
+  }
+  if (isTemporaryName(name) && noRoomForTemporary) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (isTemporaryName(name) && !plantedLinkTarget.empty()) {
+    EXPECT_EQ(symlink(plantedLinkTarget.c_str(), name), 0);
+    plantedLinkTarget.clear();
+  }
+  return real(name, flags, mode);
+}
+
+extern "C" ssize_t pwrite(int file, const void* data, size_t size, off_t offset) {
+  static const auto real =
+      reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+  if (diskFull) {
+    const off_t room = sizeOf(file) - offset;
+    if (room <= 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    if (static_cast<off_t>(size) > room) size = static_cast<size_t>(room);
+  }
+  return real(file, data, size, offset);
+}
+
+extern "C" int posix_fallocate(int file, off_t offset, off_t size) {
+  static const auto real =
+      reinterpret_cast<int (*)(int, off_t, off_t)>(dlsym(RTLD_NEXT, "posix_fallocate"));
+  return diskFull && offset + size > sizeOf(file) ? ENOSPC : real(file, offset, size);
+}
+
+extern "C" int fsync(int file) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  struct stat status;
+  const bool folder = fstat(file, &status) == 0 && S_ISDIR(status.st_mode);
+  steps.push_back(folder ? "fsync folder" : "fsync file");
+  return real(file);
 }
 
 extern "C" int rename(const char* from, const char* to) {
   static const auto real =
       reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
-  return failRename ? -1 : real(from, to);
+  if (failRename) return -1;
+  steps.push_back(std::string("rename ") + from + " " + to);
+  return real(from, to);
 }
 
 namespace {
@@ -59,20 +126,6 @@ bool logAndReadTextFile(const char* text) {
   return true;
 }
 
-// Makes `name` a device on which every write fails for want of space, as on
-// a full disk: a device node of its own (root may make one), or a link to
-// /dev/full. False when neither gives such a device.
-bool makeFullDevice(const std::string& name) {
-  if (mknod(name.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-    struct stat device;
-    if (stat("/dev/full", &device) != 0 || !S_ISCHR(device.st_mode)) return false;
-    if (symlink("/dev/full", name.c_str()) != 0) return false;
-  }
-  std::ofstream probe(name, std::ios::binary);
-  probe << "x" << std::flush;
-  return !probe.good();
-}
-
 // A fresh folder of the test's own, and a log that records what the
 // plug-in writes to it.
 class TextFileTest : public ::testing::Test {
@@ -84,8 +137,10 @@ class TextFileTest : public ::testing::Test {
   }
   void TearDown() override {
     hostFunctions = saved_;
-    failClose = false;
     failRename = false;
+    diskFull = false;
+    noRoomForTemporary = false;
+    plantedLinkTarget.clear();
   }
   std::string path(const std::string& name) const { return folder_ / name; }
   // The names of the files in the folder.
@@ -153,7 +208,8 @@ TEST_F(TextFileTest, ReplacesTheWholeContentAndTouchesNoOtherFile) {
   EXPECT_EQ(readFile(deepest), "deep\n");
 }
 
-// Permission bits, owner, links: the file is replaced as a user would edit
+// Permission bits, owner, group, set-id bits, access control lists,
+// extended attributes and links: the file is replaced as a user would edit
 // it in place.
 TEST_F(TextFileTest, KeepsWhatTheUserSetOnTheFile) {
   struct stat status;
@@ -165,19 +221,19 @@ TEST_F(TextFileTest, KeepsWhatTheUserSetOnTheFile) {
   EXPECT_EQ(status.st_mode & 07777, 0600u);
   EXPECT_EQ(readFile(privateName), kReport);
 
-  // A symbolic link stays one; the file it leads to gets the text.
+  // A symbolic link stays one; the file it leads to gets the text, and the
+  // temporary file is made beside that file.
   ASSERT_EQ(mkdir(path("elsewhere").c_str(), 0755), 0);
   writeFile(path("elsewhere/real.txt"), "old\n");
   ASSERT_EQ(symlink("elsewhere/real.txt", path("link.txt").c_str()), 0);
+  steps.clear();
   ASSERT_TRUE(replaceTextFile(path("link.txt").c_str(), kReport, sizeof(kReport) - 1));
   ASSERT_EQ(lstat(path("link.txt").c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
   EXPECT_EQ(readFile(path("elsewhere/real.txt")), kReport);
   EXPECT_EQ(std::filesystem::directory_iterator(path("elsewhere"))->path().filename(), "real.txt");
-  // A link that leads nowhere yet makes the file it names.
-  ASSERT_EQ(symlink("made.txt", path("dangling.txt").c_str()), 0);
-  ASSERT_TRUE(replaceTextFile(path("dangling.txt").c_str(), "a\n", 2));
-  EXPECT_EQ(readFile(path("made.txt")), "a\n");
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[1].rfind("rename " + path("elsewhere/Facetkit-"), 0), 0u) << steps[1];
 
   // A hard link is not split: both names show the whole new text.
   writeFile(path("first.txt"), std::string(100, 'o'));
@@ -186,19 +242,163 @@ TEST_F(TextFileTest, KeepsWhatTheUserSetOnTheFile) {
   EXPECT_EQ(readFile(path("second.txt")), "b\n");
   ASSERT_EQ(stat(path("first.txt").c_str(), &status), 0);
   EXPECT_EQ(status.st_nlink, 2u);
+
+  // Root may write a file of another owner and group, with set-id bits, an
+  // access control list and an extended attribute; the new file keeps them
+  // all, and gets no access control list from its folder's default one.
+  if (geteuid() != 0) return;
+  const std::string shared = path("shared/brain.txt");
+  ASSERT_EQ(mkdir(path("shared").c_str(), 0755), 0);
+  writeFile(shared, "old\n");
+  ASSERT_EQ(chown(shared.c_str(), 1, 2), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 06640), 0);
+  ASSERT_EQ(std::system(("setfacl -m u:nobody:rw '" + shared + "'").c_str()), 0);
+  ASSERT_EQ(setxattr(shared.c_str(), "user.origin", "scanner", 7, 0), 0);
+  ASSERT_EQ(std::system(("setfacl -d -m u:daemon:rwx '" + path("shared") + "'").c_str()), 0);
+  const auto acl = [](const std::string& name) {
+    std::string text;
+    FILE* listing = popen(("getfacl -n '" + name + "'").c_str(), "r");
+    for (int c = fgetc(listing); c != EOF; c = fgetc(listing)) text += static_cast<char>(c);
+    pclose(listing);
+    return text;
+  };
+  const std::string aclBefore = acl(shared);
+  struct stat before;
+  ASSERT_EQ(stat(shared.c_str(), &before), 0);
+  ASSERT_TRUE(replaceTextFile(shared.c_str(), kReport, sizeof(kReport) - 1));
+  ASSERT_EQ(stat(shared.c_str(), &status), 0);
+  EXPECT_NE(status.st_ino, before.st_ino) << "replaced, not written in place";
+  EXPECT_EQ(status.st_uid, 1u);
+  EXPECT_EQ(status.st_gid, 2u);
+  EXPECT_EQ(status.st_mode, before.st_mode);
+  EXPECT_EQ(acl(shared), aclBefore);
+  char origin[16] = {};
+  EXPECT_EQ(getxattr(shared.c_str(), "user.origin", origin, sizeof(origin)), 7);
+  EXPECT_STREQ(origin, "scanner");
+}
+
+// Only a regular file is written: a pipe (with or without a reader), a
+// device, or a link to one is refused before a byte is written, without
+// waiting for a reader. A link that leads nowhere is refused too: the file
+// is made only where its own name is free, so that a planted link never
+// decides where a new file lands.
+TEST_F(TextFileTest, OnlyARegularFileIsWritten) {
+  alarm(20);  // a write that waits for a pipe's reader fails the test, not the suite
+  const std::string pipeName = path("pipe.txt");
+  ASSERT_EQ(mkfifo(pipeName.c_str(), 0666), 0);
+  EXPECT_FALSE(replaceTextFile(pipeName.c_str(), kReport, sizeof(kReport) - 1));
+  const int reader = ::open(pipeName.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(replaceTextFile(pipeName.c_str(), kReport, sizeof(kReport) - 1));
+  char byte;
+  EXPECT_LE(read(reader, &byte, 1), 0) << "nothing reached the pipe";
+  close(reader);
+  alarm(0);
+
+  ASSERT_EQ(symlink("/dev/null", path("null.txt").c_str()), 0);
+  EXPECT_FALSE(replaceTextFile(path("null.txt").c_str(), kReport, sizeof(kReport) - 1));
+  if (mknod(path("device.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_FALSE(replaceTextFile(path("device.txt").c_str(), kReport, sizeof(kReport) - 1));
+  }
+  ASSERT_EQ(symlink("made.txt", path("dangling.txt").c_str()), 0);
+  EXPECT_FALSE(replaceTextFile(path("dangling.txt").c_str(), kReport, sizeof(kReport) - 1));
+  EXPECT_FALSE(exists(path("made.txt")));
+}
+
+// In a sticky folder that anyone may write to, a link that another user
+// planted leads root nowhere: the system's own protection refuses to follow
+// it, and the file it names stays as it was.
+TEST_F(TextFileTest, ALinkPlantedInASharedFolderIsNotFollowed) {
+  const char* const protection = "/proc/sys/fs/protected_symlinks";
+  const std::string setting = readFile(protection);
+  if (geteuid() != 0 || setting.empty()) GTEST_SKIP() << "needs root and " << protection;
+  // The protection is on by default; a machine where it is off gets it for the test.
+  if (setting[0] == '0') writeFile(protection, "1\n");
+  const std::string shared = path("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  writeFile(path("conf"), "setting\n");
+  ASSERT_EQ(symlink(path("conf").c_str(), (shared + "/s.txt").c_str()), 0);
+  ASSERT_EQ(lchown((shared + "/s.txt").c_str(), 65534, 65534), 0);
+  const bool written = replaceTextFile((shared + "/s.txt").c_str(), kReport, sizeof(kReport) - 1);
+  if (setting[0] == '0') writeFile(protection, setting);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(readFile(path("conf")), "setting\n");
+  EXPECT_EQ(names(), (std::set<std::string>{"conf", "shared"}));
+}
+
+// Written in place (a file of two names), a full disk fails before a byte
+// of the old text changes; a temporary file that cannot be made for want
+// of room fails too, rather than writing in place.
+TEST_F(TextFileTest, AFullDiskNeverCutsTheFileShort) {
+  writeFile(path("first.txt"), "old\n");
+  ASSERT_EQ(link(path("first.txt").c_str(), path("second.txt").c_str()), 0);
+  diskFull = true;
+  EXPECT_FALSE(replaceTextFile(path("first.txt").c_str(), kReport, sizeof(kReport) - 1));
+  diskFull = false;
+  EXPECT_EQ(readFile(path("second.txt")), "old\n");
+
+  writeFile(path("brain.txt"), "old\n");
+  noRoomForTemporary = true;
+  EXPECT_FALSE(replaceTextFile(path("brain.txt").c_str(), kReport, sizeof(kReport) - 1));
+  noRoomForTemporary = false;
+  EXPECT_EQ(readFile(path("brain.txt")), "old\n");
+  EXPECT_EQ(names(), (std::set<std::string>{"brain.txt", "first.txt", "second.txt"}));
+}
+
+// The text reaches the disk before it takes the name, and the folder
+// after; a link planted at the temporary file's name is never followed.
+TEST_F(TextFileTest, TheNewTextIsDurableAndItsTemporaryFileItsOwn) {
+  const std::string name = path("brain.txt");
+  steps.clear();
+  ASSERT_TRUE(replaceTextFile(name.c_str(), "made\n", 5));
+  EXPECT_EQ(steps, (std::vector<std::string>{"fsync file", "fsync folder"}));
+  writeFile(path("elsewhere.txt"), "mine\n");
+  plantedLinkTarget = path("elsewhere.txt");
+  steps.clear();
+  ASSERT_TRUE(replaceTextFile(name.c_str(), kReport, sizeof(kReport) - 1));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0], "fsync file");
+  EXPECT_EQ(steps[1].rfind("rename " + path("Facetkit-"), 0), 0u) << steps[1];
+  EXPECT_EQ(steps[2], "fsync folder");
+  EXPECT_EQ(readFile(name), kReport);
+  EXPECT_EQ(readFile(path("elsewhere.txt")), "mine\n");
+}
+
+// Two hosts writing one file in place take turns: while another holds the
+// file's lock, nothing is written.
+TEST_F(TextFileTest, AWriteInPlaceWaitsForTheFilesLock) {
+  writeFile(path("first.txt"), "old\n");
+  ASSERT_EQ(link(path("first.txt").c_str(), path("second.txt").c_str()), 0);
+  const int held = ::open(path("first.txt").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) _exit(replaceTextFile(path("first.txt").c_str(), "new\n", 4) ? 0 : 1);
+  usleep(300000);
+  EXPECT_EQ(readFile(path("first.txt")), "old\n");
+  flock(held, LOCK_UN);
+  close(held);
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(readFile(path("second.txt")), "new\n");
 }
 
 // A text file that is a folder, or no folder to write in, fails and leaves
-// everything as it was; so does a failed close or move of the temporary
-// file.
+// everything as it was; so does a failed move of the temporary file, which
+// is removed again. No file stays open.
 TEST_F(TextFileTest, AFailedWriteLeavesEveryFileAsItWas) {
+  const auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto filesBefore = openFiles();
   const std::string name = path("brain.txt");
   ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
   EXPECT_FALSE(replaceTextFile(name.c_str(), kReport, sizeof(kReport) - 1));
   writeFile(path("file"), "file\n");
-  EXPECT_FALSE(moveFileOver(path("file").c_str(), name.c_str()));
   EXPECT_EQ(names(), (std::set<std::string>{"brain.txt", "file"}));
-  EXPECT_EQ(readFile(path("file")), "file\n");
   ASSERT_EQ(rmdir(name.c_str()), 0);
 
   const std::string missing = path("no_such_folder/brain.txt");
@@ -213,15 +413,12 @@ TEST_F(TextFileTest, AFailedWriteLeavesEveryFileAsItWas) {
   ASSERT_EQ(unlink(path("nowhere.txt").c_str()), 0);
 
   writeFile(name, "old\n");
-  failClose = true;
-  EXPECT_FALSE(replaceTextFile(name.c_str(), kReport, sizeof(kReport) - 1));
-  EXPECT_FALSE(writeNewTextFile(path("new.txt").c_str(), kReport, sizeof(kReport) - 1));
-  failClose = false;
   failRename = true;
   EXPECT_FALSE(replaceTextFile(name.c_str(), kReport, sizeof(kReport) - 1));
   failRename = false;
   EXPECT_EQ(readFile(name), "old\n");
-  EXPECT_EQ(names(), (std::set<std::string>{"brain.txt", "file", "new.txt"}));
+  EXPECT_EQ(names(), (std::set<std::string>{"brain.txt", "file"}));
+  EXPECT_EQ(openFiles(), filesBefore);
 }
 
 TEST_F(TextFileTest, NamesOfOneFile) {
@@ -275,13 +472,13 @@ TEST_F(TextFileTest, TheHeaderFileIsConfirmedOnlyWhenWritten) {
   const std::string notWritten =
       "Header information could not be written to the text file " + textName + ".";
 
-  // A text file on a full disk, as a device: written in place, and failing.
-  if (makeFullDevice(textName)) {
-    writeSurfaceHeaderFile(surface, kReport);
-    EXPECT_EQ(logged, std::vector<std::string>{notWritten}) << "a full disk";
-    logged.clear();
-    ASSERT_EQ(unlink(textName.c_str()), 0);
-  }
+  // A new text file on a full disk: not confirmed, and not left behind.
+  diskFull = true;
+  writeSurfaceHeaderFile(surface, kReport);
+  diskFull = false;
+  EXPECT_EQ(logged, std::vector<std::string>{notWritten}) << "a full disk";
+  EXPECT_FALSE(exists(textName));
+  logged.clear();
   writeFile(textName, "old\n");
 
   // A report that could not be built is no text to write.

@@ -204,10 +204,10 @@ TEST(SurfaceFile, RejectsMalformedFiles) {
   const Case cases[] = {
       {"", "not a PLY file"},
       {"PNG\n", "not a PLY file (it does not start with \"ply\")"},
-      {"ply\nformat ascii 1.0\nend_header\n",
-       "header line 2: only \"format binary_little_endian 1.0\" is supported"},
+      {"ply\nformat ascii 1.0\nend_header\n", "the file has no vertex element"},
       {"ply\nformat binary_big_endian 1.0\nend_header\n",
-       "header line 2: only \"format binary_little_endian 1.0\" is supported"},
+       "header line 2: only \"format binary_little_endian 1.0\" or \"format ascii 1.0\" is "
+       "supported"},
       {"ply\nelement vertex 0\nend_header\n", "the header names no format"},
       {"ply\nformat binary_little_endian 1.0\nelement vertex 0\n",
        "the header has no end_header line"},

@@ -38,6 +38,7 @@ SAMPLE_META = {
     "zandrovix.meshRotation": "0 90 -45.5",
     "zandrovix.useStrips": "0",
     "zandrovix.stripElementCount": "0",
+    "zandrovix.ownDisplayFields": "0",
 }
 
 ENCODINGS = ("ASCII", "Base64Binary", "GZipBase64Binary")
@@ -166,7 +167,7 @@ class Workspace(unittest.TestCase):
             middle = ((points.min(axis=0) + points.max(axis=0)) / 2).astype(np.float32)
             meta = dict(SAMPLE_META, **{
                 "zandrovix.meshCenter": " ".join("%.9g" % value for value in middle),
-                "zandrovix.meshRotation": "0 0 0"})
+                "zandrovix.meshRotation": "0 0 0", "zandrovix.ownDisplayFields": "1"})
         arrays = {d.intent: d for d in saved.darrays}
         self.assertTrue(np.array_equal(bits(arrays[POINTSET].data), bits(coords)))
         self.assertEqual(arrays[TRIANGLE].data.dtype, np.int32)

@@ -53,7 +53,7 @@ const IntegerRange kIntegerRanges[] = {
 };
 
 // One value of an ASCII body: the next word, a whole decimal integer within
-// its type for an integer type, a number strtod reads whole for a float.
+// its type for an integer type, a number read whole for a float.
 bool readTextScalar(ByteReader* reader, PlyType type, Scalar* scalar) {
   skipBlanks(reader);
   char word[64];
@@ -68,7 +68,12 @@ bool readTextScalar(ByteReader* reader, PlyType type, Scalar* scalar) {
   reader->at += length;
   char* end = nullptr;
   errno = 0;
-  if (!plyTypeIsInteger(type)) {
+  // A float is rounded once, to its own type, as a binary file holds it.
+  if (type == PlyType::kFloat32) {
+    *scalar = Scalar{false, 0, static_cast<double>(strtof(word, &end))};
+    return *end == '\0';
+  }
+  if (type == PlyType::kFloat64) {
     *scalar = Scalar{false, 0, strtod(word, &end)};
     return *end == '\0';
   }

@@ -11,6 +11,7 @@ packages=(
   libgiftiio-dev                         # writing GIfTI surfaces in the stand-in host
   libexpat1-dev zlib1g-dev               # reading GIfTI surfaces in the stand-in host
   gifti-bin python3-nibabel              # checking the GIfTI files it writes
+  connectome-workbench                   # wb_command: the field's tool opens its .surf.gii saves
   libclang-rt-14-dev                     # libFuzzer, for the plug-in's and the stand-in's fuzzers
   git                                    # the release zip: its entries carry the last commit's time
   python3                                # the release zip; the allocation-failure injection's driver

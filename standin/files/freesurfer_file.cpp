@@ -1,4 +1,4 @@
-// The FreeSurfer row of the table of formats, and reading FreeSurfer
+// The FreeSurfer row of the table of formats: reading and writing FreeSurfer
 // triangle surfaces; the format is described in surface_formats.h. Counts
 // are checked against the file's size before anything is allocated.
 
@@ -35,6 +35,31 @@ bool loadFreeSurfer(const char* path, const unsigned char* data, size_t size, Ho
   return true;
 }
 
+void appendBigEndian32(GrowingText* out, uint32_t value) {
+  const char bytes[4] = {static_cast<char>((value >> 24) & 0xFF),
+                         static_cast<char>((value >> 16) & 0xFF),
+                         static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
+  out->append(bytes, 4);
+}
+
+// The mesh alone: the format has no place for colour values or record fields.
+bool saveFreeSurfer(const HostSurface& surface, const char* path, GrowingText* error) {
+  GrowingText contents;
+  contents.append(reinterpret_cast<const char*>(kTriangleMagic), kMagicSize);
+  contents.append("created by the stand-in host Zandrovix.exe\n\n");
+  appendBigEndian32(&contents, static_cast<uint32_t>(surface.vertexCount));
+  appendBigEndian32(&contents, static_cast<uint32_t>(surface.triangleCount));
+  for (size_t index = 0; index < static_cast<size_t>(surface.vertexCount) * 3; ++index) {
+    uint32_t bits = 0;
+    memcpy(&bits, &surface.positions[index], sizeof(bits));
+    appendBigEndian32(&contents, bits);
+  }
+  for (size_t index = 0; index < static_cast<size_t>(surface.triangleCount) * 3; ++index) {
+    appendBigEndian32(&contents, static_cast<uint32_t>(surface.triangles[index]));
+  }
+  return writeWholeFile(path, contents, error);
+}
+
 uint32_t bigEndian32(const unsigned char* bytes) {
   return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
          (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
@@ -60,7 +85,7 @@ bool findCounts(const unsigned char* data, size_t size, size_t* at, GrowingText*
 }  // namespace
 
 const SurfaceFormat kFreeSurferFormat = {"FreeSurfer", nullptr, recogniseFreeSurfer, loadFreeSurfer,
-                                         nullptr};
+                                         saveFreeSurfer};
 
 bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface* surface,
                              GrowingText* error) {

@@ -15,6 +15,11 @@ bool decodeSurfaceGifti(const unsigned char*, size_t, HostSurface* surface, Grow
   return false;
 }
 
+bool decodeGiftiColorValues(const unsigned char*, size_t, HostSurface*, GrowingText* error) {
+  error->append("a GIfTI file, which this build of Zandrovix.exe cannot read");
+  return false;
+}
+
 bool saveSurfaceGifti(const HostSurface&, const char* path, GrowingText* error) {
   error->appendFormat(
       "cannot write \"%s\": this build of Zandrovix.exe cannot save GIfTI files (save as .ply)",

@@ -93,10 +93,11 @@ struct Reading {
   HostSurface fields;
   bool fieldSeen[32] = {};
   bool keepsFields = false;
-  // The first AnatomicalStructurePrimary of the file's metadata and of the
-  // POINTSET array's: whether there is one, and its value ("" for none).
-  bool structureSeen[2] = {false, false};
-  GrowingText structure[2];
+  // The first of each anatomy entry (kGiftiAnatomyNames) in the file's
+  // metadata and in the POINTSET array's: whether there is one, and its
+  // value ("" for none).
+  bool anatomySeen[kAnatomyEntryCount][2] = {};
+  GrowingText anatomy[kAnatomyEntryCount][2];
 };
 
 // Where in the file expat's current event ends.
@@ -146,16 +147,17 @@ bool takeField(Reading* reading, int index, const char* value) {
 // Every name and value of the metadata: `array` is the index of the array
 // whose MetaData holds it, -1 for the file's own. The file's own
 // "zandrovix.<field>" entries give the record fields (the first of each);
-// the first AnatomicalStructurePrimary of the file's own, else of the
-// POINTSET array's, the hemisphere. Everything the reader takes from
-// metadata is taken here.
+// the first of each anatomy entry of the file's own, else of the POINTSET
+// array's, the surface's anatomy and hemisphere. Everything the reader takes
+// from metadata is taken here.
 bool takeMetadata(Reading* reading, int array, const char* name, const char* value) {
-  if (strcmp(name, "AnatomicalStructurePrimary") == 0) {
+  for (int entry = 0; entry < kAnatomyEntryCount; ++entry) {
+    if (strcmp(name, kGiftiAnatomyNames[entry]) != 0) continue;
     const int scope = array < 0 ? 0 : 1;
     if (scope == 1 && reading->arrays.first(GiftiIntent::kPointSet) != &reading->arrays.at(array))
       return true;
-    if (!reading->structureSeen[scope]) reading->structure[scope].append(value);
-    reading->structureSeen[scope] = true;
+    if (!reading->anatomySeen[entry][scope]) reading->anatomy[entry][scope].append(value);
+    reading->anatomySeen[entry][scope] = true;
     return true;
   }
   const size_t prefixLength = strlen(kGiftiFieldPrefix);
@@ -412,11 +414,31 @@ bool decodeSurfaceGifti(const unsigned char* data, size_t size, HostSurface* sur
     return false;
   }
   // A file that the stand-in did not save keeps no record fields: its
-  // display fields are made for its mesh. An empty structure names none.
+  // display fields are made for its mesh. An empty entry names nothing, and
+  // one too long for any known value is not kept.
   if (!reading.keepsFields) setOwnDisplayFields(surface);
-  const GrowingText& structure =
-      reading.structure[0].empty() ? reading.structure[1] : reading.structure[0];
-  surface->hemisphere = hemisphereOfStructure(structure.empty() ? nullptr : structure.text());
+  for (int entry = 0; entry < kAnatomyEntryCount; ++entry) {
+    const GrowingText* value = reading.anatomy[entry];
+    if (value[0].empty()) ++value;
+    if (value->length() < sizeof(surface->anatomy[entry]))
+      memcpy(surface->anatomy[entry], value->text(), value->length() + 1);
+  }
+  const char* structure = surface->anatomy[kStructurePrimary];
+  surface->hemisphere = hemisphereOfStructure(structure[0] != '\0' ? structure : nullptr);
+  return true;
+}
+
+bool decodeGiftiColorValues(const unsigned char* data, size_t size, HostSurface* surface,
+                            GrowingText* error) {
+  Reading reading;
+  reading.fileSize = size;
+  reading.error = error;
+  if (!parse(data, size, &reading)) return false;
+  if (!readGiftiColorValues(reading.arrays, surface)) {
+    error->appendFormat("the file has no INT32 array of one value for each of the %d vertices",
+                        surface->vertexCount);
+    return false;
+  }
   return true;
 }
 

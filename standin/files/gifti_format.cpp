@@ -1,10 +1,12 @@
 // The GIfTI row of the table of formats: XML files whose root element is
 // GIFTI, read with expat (gifti_file_read.cpp) and written by libgiftiio
 // (gifti_file_write.cpp), or refused where the build has no GIfTI
-// (gifti_file_absent.cpp).
+// (gifti_file_absent.cpp). A .surf.gii surface loads with the colour values
+// of the .label.gii beside it, when there is one.
 
 #include <string.h>
 
+#include "standin/files/gifti_common.h"
 #include "standin/files/surface_formats.h"
 
 namespace standin {
@@ -33,12 +35,39 @@ bool recogniseGifti(const unsigned char* data, size_t size) {
   return containsWithin(data + at, size - at, "<GIFTI");
 }
 
-bool loadGifti(const char*, const unsigned char* data, size_t size, HostSurface* surface,
+bool loadGifti(const char* path, const unsigned char* data, size_t size, HostSurface* surface,
                GrowingText* error) {
-  return decodeSurfaceGifti(data, size, surface, error);
+  if (!decodeSurfaceGifti(data, size, surface, error)) return false;
+  GrowingText labelPath;
+  GrowingText labels;
+  if (!giftiLabelPath(path, &labelPath) || !readFile(labelPath.text(), &labels)) return true;
+  GrowingText reason;
+  if (!decodeGiftiColorValues(reinterpret_cast<const unsigned char*>(labels.text()),
+                              labels.length(), surface, &reason)) {
+    releaseSurface(surface);
+    error->appendFormat("its colour values, \"%s\": %s", labelPath.text(), reason.text());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
+
+bool giftiLabelPath(const char* surfacePath, GrowingText* labelPath) {
+  static const char kSurfaceEnding[] = ".surf.gii";
+  const size_t endingLength = sizeof(kSurfaceEnding) - 1;
+  const size_t length = strlen(surfacePath);
+  if (length < endingLength) return false;
+  for (size_t index = 0; index < endingLength; ++index) {
+    char letter = surfacePath[length - endingLength + index];
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    if (letter != kSurfaceEnding[index]) return false;
+  }
+  labelPath->clear();
+  labelPath->append(surfacePath, length - endingLength);
+  labelPath->append(".label.gii");
+  return true;
+}
 
 const SurfaceFormat kGiftiFormat = {"GIfTI", ".gii", recogniseGifti, loadGifti, saveSurfaceGifti};
 

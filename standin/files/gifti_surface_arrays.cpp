@@ -192,15 +192,12 @@ void readTriangles(GiftiArray* array, HostSurface* surface) {
 }
 
 void readColors(const GiftiArrays& arrays, HostSurface* surface) {
+  if (readGiftiColorValues(arrays, surface)) return;
   const GiftiArray* rgba = nullptr;
   const int32_t vertices = surface->vertexCount;
   for (int index = 0; index < arrays.count(); ++index) {
     const GiftiArray& array = arrays.at(index);
     if (array.data == nullptr || array.intent == GiftiIntent::kTriangle) continue;
-    if (array.type == GiftiType::kInt32 && isPerVertex(array, vertices, 1)) {
-      if (vertices > 0) memcpy(surface->colors, array.data, static_cast<size_t>(vertices) * 4);
-      return;
-    }
     if (rgba == nullptr && isPerVertex(array, vertices, 4) &&
         (array.type == GiftiType::kUint8 || array.type == GiftiType::kFloat32)) {
       rgba = &array;
@@ -348,6 +345,19 @@ bool allocateGiftiArray(GiftiArray* array, GrowingText* error) {
     return false;
   }
   return true;
+}
+
+bool readGiftiColorValues(const GiftiArrays& arrays, HostSurface* surface) {
+  const int32_t vertices = surface->vertexCount;
+  for (int index = 0; index < arrays.count(); ++index) {
+    const GiftiArray& array = arrays.at(index);
+    if (array.data == nullptr || array.intent == GiftiIntent::kTriangle ||
+        array.type != GiftiType::kInt32 || !isPerVertex(array, vertices, 1))
+      continue;
+    if (vertices > 0) memcpy(surface->colors, array.data, static_cast<size_t>(vertices) * 4);
+    return true;
+  }
+  return false;
 }
 
 bool buildGiftiSurface(GiftiArrays* arrays, const HostSurface& fields, HostSurface* surface,

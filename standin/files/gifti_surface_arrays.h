@@ -87,4 +87,8 @@ bool allocateGiftiArray(GiftiArray* array, GrowingText* error);
 bool buildGiftiSurface(GiftiArrays* arrays, const HostSurface& fields, HostSurface* surface,
                        GrowingText* error);
 
+// Copies the first INT32 array of one value per vertex of `surface` into its
+// colours. Returns false, the colours unchanged, when there is none.
+bool readGiftiColorValues(const GiftiArrays& arrays, HostSurface* surface);
+
 }  // namespace standin

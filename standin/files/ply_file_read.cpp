@@ -1,6 +1,7 @@
 // Reading PLY files; the format is described in surface_formats.h. Every
 // count, offset and index read from a file is checked before it is used.
 
+#include <errno.h>
 #include <float.h>
 #include <math.h>
 #include <stdint.h>
@@ -16,11 +17,12 @@ namespace standin {
 
 namespace {
 
-// The body bytes not read yet.
+// The body bytes not read yet, binary or text.
 struct ByteReader {
   const unsigned char* data;
   size_t size;
   size_t at;
+  bool ascii;
 };
 
 // One value read exactly: integers in `integer`, floats in `real`.
@@ -30,7 +32,62 @@ struct Scalar {
   double real;
 };
 
+bool isBlank(unsigned char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+
+void skipBlanks(ByteReader* reader) {
+  while (reader->at < reader->size && isBlank(reader->data[reader->at])) ++reader->at;
+}
+
+// The lowest and highest value of each integer type, by PlyType.
+struct IntegerRange {
+  PlyType type;
+  int64_t lowest;
+  int64_t highest;
+};
+const IntegerRange kIntegerRanges[] = {
+    {PlyType::kInt8, INT8_MIN, INT8_MAX},    {PlyType::kUint8, 0, UINT8_MAX},
+    {PlyType::kInt16, INT16_MIN, INT16_MAX}, {PlyType::kUint16, 0, UINT16_MAX},
+    {PlyType::kInt32, INT32_MIN, INT32_MAX}, {PlyType::kUint32, 0, UINT32_MAX},
+};
+
+// One value of an ASCII body: the next word, a whole decimal integer within
+// its type for an integer type, a number read whole for a float.
+bool readTextScalar(ByteReader* reader, PlyType type, Scalar* scalar) {
+  skipBlanks(reader);
+  char word[64];
+  size_t length = 0;
+  while (reader->at + length < reader->size && !isBlank(reader->data[reader->at + length])) {
+    if (length + 1 == sizeof(word)) return false;
+    word[length] = static_cast<char>(reader->data[reader->at + length]);
+    ++length;
+  }
+  if (length == 0) return false;
+  word[length] = '\0';
+  reader->at += length;
+  char* end = nullptr;
+  errno = 0;
+  // A float is rounded once, to its own type, as a binary file holds it.
+  if (type == PlyType::kFloat32) {
+    *scalar = Scalar{false, 0, static_cast<double>(strtof(word, &end))};
+    return *end == '\0';
+  }
+  if (type == PlyType::kFloat64) {
+    *scalar = Scalar{false, 0, strtod(word, &end)};
+    return *end == '\0';
+  }
+  *scalar = Scalar{true, strtoll(word, &end, 10), 0.0};
+  if (errno != 0 || *end != '\0') return false;
+  for (const IntegerRange& range : kIntegerRanges) {
+    if (range.type == type)
+      return scalar->integer >= range.lowest && scalar->integer <= range.highest;
+  }
+  return false;
+}
+
 bool readScalar(ByteReader* reader, PlyType type, Scalar* scalar) {
+  if (reader->ascii) return readTextScalar(reader, type, scalar);
   size_t width = static_cast<size_t>(plyTypeSize(type));
   if (width > reader->size - reader->at) return false;
   uint64_t bits = 0;
@@ -103,6 +160,17 @@ bool readItem(ByteReader* reader, const PlyElement& element, Use use) {
   return true;
 }
 
+// Says why item `index` of `element` could not be read.
+void appendItemError(const ByteReader& reader, const char* element, int32_t index,
+                     GrowingText* error) {
+  if (reader.ascii) {
+    error->appendFormat("%s %d is cut short or holds a value that is not of its type", element,
+                        index);
+  } else {
+    error->appendFormat("the file ends inside %s %d", element, index);
+  }
+}
+
 bool readVertices(ByteReader* reader, const PlyElement& element, const PlyVertexLayout& layout,
                   HostSurface* surface, GrowingText* error) {
   for (int32_t vertex = 0; vertex < element.count; ++vertex) {
@@ -120,7 +188,7 @@ bool readVertices(ByteReader* reader, const PlyElement& element, const PlyVertex
       }
     });
     if (!complete) {
-      error->appendFormat("the file ends inside vertex %d", vertex);
+      appendItemError(*reader, "vertex", vertex, error);
       return false;
     }
     if (layout.zvColor < 0 && layout.rgb[0] >= 0 && layout.rgb[1] >= 0 && layout.rgb[2] >= 0) {
@@ -147,7 +215,7 @@ bool readFaces(ByteReader* reader, const PlyElement& element, int indexProperty,
           static_cast<int32_t>(value.integer);
     });
     if (!complete) {
-      error->appendFormat("the file ends inside face %d", face);
+      appendItemError(*reader, "face", face, error);
       return false;
     }
     if (!valid || corners != 3) {
@@ -159,13 +227,14 @@ bool readFaces(ByteReader* reader, const PlyElement& element, int indexProperty,
 }
 
 // The fewest bytes one item of `element` can take, to check a count against
-// the file's size before anything is allocated.
-uint64_t smallestItemSize(const PlyElement& element) {
+// the file's size before anything is allocated: in text, a character a value.
+uint64_t smallestItemSize(const PlyElement& element, bool ascii) {
   uint64_t size = 0;
   for (int index = 0; index < element.propertyCount; ++index) {
     const PlyProperty& property = element.properties[index];
-    size +=
-        static_cast<uint64_t>(plyTypeSize(property.isList ? property.countType : property.type));
+    size += ascii ? 1
+                  : static_cast<uint64_t>(
+                        plyTypeSize(property.isList ? property.countType : property.type));
   }
   return size;
 }
@@ -193,7 +262,7 @@ bool decodeBody(const unsigned char* data, size_t size, const PlyHeader& header,
   uint64_t smallestBody = 0;
   for (int index = 0; index < header.elementCount; ++index) {
     const PlyElement& element = header.elements[index];
-    smallestBody += static_cast<uint64_t>(element.count) * smallestItemSize(element);
+    smallestBody += static_cast<uint64_t>(element.count) * smallestItemSize(element, header.ascii);
   }
   if (smallestBody > size - header.bodyOffset) {
     error->append("the file is shorter than its header says");
@@ -203,7 +272,7 @@ bool decodeBody(const unsigned char* data, size_t size, const PlyHeader& header,
     error->append("out of memory");
     return false;
   }
-  ByteReader reader = {data, size, header.bodyOffset};
+  ByteReader reader = {data, size, header.bodyOffset, header.ascii};
   for (int index = 0; index < header.elementCount; ++index) {
     const PlyElement& element = header.elements[index];
     bool read = true;
@@ -215,11 +284,14 @@ bool decodeBody(const unsigned char* data, size_t size, const PlyHeader& header,
       // An element without properties has nothing to read, however many.
       for (int32_t item = 0; item < element.count && element.propertyCount > 0 && read; ++item) {
         read = readItem(&reader, element, [](int, int64_t, const Scalar&) {});
-        if (!read) error->appendFormat("the file ends inside a \"%s\" element", element.name);
+        if (!read && reader.ascii) appendItemError(reader, element.name, item, error);
+        if (!read && !reader.ascii)
+          error->appendFormat("the file ends inside a \"%s\" element", element.name);
       }
     }
     if (!read) return false;
   }
+  if (reader.ascii) skipBlanks(&reader);
   if (reader.at != size) {
     error->appendFormat("%zu bytes follow the last element", size - reader.at);
     return false;

@@ -1,5 +1,6 @@
-// The PLY row of the table of formats: binary little-endian PLY files,
-// read by ply_file_read.cpp and ply_header.cpp, written by ply_file_write.cpp.
+// The PLY row of the table of formats: PLY files, binary little-endian or
+// ASCII, read by ply_file_read.cpp and ply_header.cpp, written (binary) by
+// ply_file_write.cpp.
 
 #include <string.h>
 
@@ -35,6 +36,6 @@ bool savePly(const HostSurface& surface, const char* path, GrowingText* error) {
 
 }  // namespace
 
-const SurfaceFormat kPlyFormat = {"PLY", nullptr, recognisePly, loadPly, savePly};
+const SurfaceFormat kPlyFormat = {"PLY", ".ply", recognisePly, loadPly, savePly};
 
 }  // namespace standin

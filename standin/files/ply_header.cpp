@@ -11,7 +11,9 @@ namespace standin {
 
 namespace {
 
-const char* const kFormatLine = "binary_little_endian";
+// The formats read, each "format <name> 1.0".
+const char* const kBinaryFormat = "binary_little_endian";
+const char* const kAsciiFormat = "ascii";
 
 struct TypeName {
   const char* name;
@@ -152,12 +154,15 @@ bool parseLine(const Words& words, PlyHeader* header, HostSurface* fields, int l
   const char* keyword = words.word[0];
   if (strcmp(keyword, "comment") == 0) return parseComment(words, fields, lineNumber, error);
   if (strcmp(keyword, "format") == 0) {
-    if (words.count != 3 || strcmp(words.word[1], kFormatLine) != 0 ||
-        strcmp(words.word[2], "1.0") != 0) {
-      error->appendFormat("header line %d: only \"format %s 1.0\" is supported", lineNumber,
-                          kFormatLine);
+    const bool binary = words.count == 3 && strcmp(words.word[1], kBinaryFormat) == 0;
+    const bool ascii = words.count == 3 && strcmp(words.word[1], kAsciiFormat) == 0;
+    if (!(binary || ascii) || strcmp(words.word[2], "1.0") != 0) {
+      error->appendFormat(
+          "header line %d: only \"format %s 1.0\" or \"format %s 1.0\" is supported", lineNumber,
+          kBinaryFormat, kAsciiFormat);
       return false;
     }
+    header->ascii = ascii;
     *formatSeen = true;
     return true;
   }
@@ -216,6 +221,7 @@ bool parsePlyHeader(const unsigned char* data, size_t size, PlyHeader* header, H
                     GrowingText* error) {
   header->elementCount = 0;
   header->bodyOffset = 0;
+  header->ascii = false;
   const char* text = reinterpret_cast<const char*>(data);
   bool formatSeen = false;
   size_t lineStart = 0;

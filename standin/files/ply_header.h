@@ -1,6 +1,6 @@
 #pragma once
 
-// The header of a binary little-endian PLY file: its elements with their
+// The header of a PLY file, binary little-endian or ASCII: its elements with their
 // properties, the "comment zandrovix" record fields, and where the body
 // starts.
 
@@ -42,12 +42,16 @@ struct PlyHeader {
   int elementCount;
   // Offset of the first body byte, just after "end_header" and its line feed.
   size_t bodyOffset;
+  // Whether the body is text ("format ascii 1.0"), values parted by white
+  // space, rather than binary little-endian.
+  bool ascii;
 };
 
 // Parses the header at the start of `data`. Each "comment zandrovix <field>"
 // line is stored into the matching field of `fields` (other members
 // untouched). Returns false with a message in `error` when the header is
-// malformed, too large for the limits above, or not binary little-endian.
+// malformed, too large for the limits above, or neither binary little-endian
+// nor ASCII.
 bool parsePlyHeader(const unsigned char* data, size_t size, PlyHeader* header, HostSurface* fields,
                     GrowingText* error);
 

@@ -19,6 +19,7 @@ const SurfaceField kSurfaceFields[] = {
     {"meshRotation", true, 3, offsetof(HostSurface, meshRotation)},
     {"useStrips", false, 1, offsetof(HostSurface, useStrips)},
     {"stripElementCount", false, 1, offsetof(HostSurface, stripElementCount)},
+    {"ownDisplayFields", false, 1, offsetof(HostSurface, ownDisplayFields)},
 };
 const int kSurfaceFieldCount = static_cast<int>(sizeof(kSurfaceFields) / sizeof(kSurfaceFields[0]));
 

@@ -79,6 +79,7 @@ bool loadSurfaceFile(const char* path, HostSurface* surface, GrowingText* error)
     error->append("out of memory");
     return false;
   }
+  surface->loadedFormat = format;
   return true;
 }
 
@@ -97,7 +98,7 @@ bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* 
 }
 
 bool saveSurfaceFile(const HostSurface& surface, const char* path, GrowingText* error) {
-  const SurfaceFormat& format = surfaceFormatForName(path);
+  const SurfaceFormat& format = surfaceFormatForName(path, surface.loadedFormat);
   if (format.save == nullptr) {
     error->appendFormat("cannot write \"%s\": %s files are only read", path, format.name);
     return false;

@@ -14,8 +14,8 @@
 namespace standin {
 
 // Writes `surface` to the file at `path`, in the format that
-// surfaceFormatForName chooses for the name. Returns false with a message in
-// `error` when the file cannot be written.
+// surfaceFormatForName chooses for the name and the surface's loaded format.
+// Returns false with a message in `error` when the file cannot be written.
 bool saveSurfaceFile(const HostSurface& surface, const char* path, GrowingText* error);
 
 // Writes `contents` to the file at `path`, checking every write, the flush
@@ -23,7 +23,8 @@ bool saveSurfaceFile(const HostSurface& surface, const char* path, GrowingText* 
 bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* error);
 
 // Loads the surface file at `path` into `surface`, whose file name becomes
-// `path`, in whichever format of the table its content is. Returns false
+// `path` and whose loadedFormat that format, in whichever format of the table
+// its content is. Returns false
 // with one line in `error` that names the file and what is wrong with it.
 bool loadSurfaceFile(const char* path, HostSurface* surface, GrowingText* error);
 
@@ -42,7 +43,7 @@ bool checkSurfaceSize(int64_t vertices, int64_t triangles, GrowingText* error);
 bool checkSurfaceMesh(const HostSurface& surface, GrowingText* error);
 
 // The record fields that files keep as text ("comment zandrovix" lines in
-// PLY, metadata in GIfTI), in file order.
+// PLY, metadata in GIfTI), in file order, and with them ownDisplayFields.
 struct SurfaceField {
   const char* name;
   bool isFloat;

@@ -40,18 +40,14 @@ const SurfaceFormat* surfaceFormatOfContent(const unsigned char* data, size_t si
   return nullptr;
 }
 
-const SurfaceFormat& surfaceFormatForName(const char* path) {
+const SurfaceFormat& surfaceFormatForName(const char* path, const SurfaceFormat* loaded) {
   for (int index = 0; index < kSurfaceFormatCount; ++index) {
     const SurfaceFormat& format = *kSurfaceFormats[index];
     if (format.saveNameEnding != nullptr && endsWithAnyCase(path, format.saveNameEnding)) {
       return format;
     }
   }
-  for (int index = 0; index < kSurfaceFormatCount; ++index) {
-    const SurfaceFormat& format = *kSurfaceFormats[index];
-    if (format.saveNameEnding == nullptr && format.save != nullptr) return format;
-  }
-  return *kSurfaceFormats[0];
+  return loaded != nullptr ? *loaded : *kSurfaceFormats[0];
 }
 
 void appendSurfaceFormatNames(GrowingText* out, const char* lastJoin, const SurfaceFormat* except) {

@@ -7,9 +7,9 @@
 // A new format is a file of its own defining its row, that row in the table
 // (surface_formats.cpp) and its file in CMakeLists.txt.
 //
-// - PLY, binary little-endian (ply_format.cpp), which common mesh viewers
-//   open whatever the file's extension; the format saved unless a name asks
-//   for another:
+// - PLY (.ply; ply_format.cpp), which common mesh viewers open whatever the
+//   file's extension; read in binary little-endian or ASCII, written binary
+//   little-endian:
 //     element vertex N: float x, y, z; uchar red, green, blue; int zv_color
 //     element face M:   list uchar int vertex_indices (triangles)
 //   zv_color is the exact stored colour value; red, green and blue are for
@@ -17,14 +17,16 @@
 //   Every other record field is a header line
 //   "comment zandrovix <field> <values>".
 // - FreeSurfer triangle surfaces (lh.pial, rh.white, ...; freesurfer_file.cpp),
-//   read only: the bytes FF FF FE, a "created by" line ended by one or two
+//   which have no ending of their own: the bytes FF FF FE, a "created by" line ended by one or two
 //   line feeds, the vertex and triangle counts, x, y, z of each vertex and the
 //   three corners of each triangle, all big-endian 32-bit; whatever follows
-//   (the volume information, tags) is ignored. Quad surfaces (FF FF FF) are
-//   told apart and refused.
+//   (the volume information, tags) is ignored, and nothing but the mesh is
+//   written. Quad surfaces (FF FF FF) are told apart and refused.
 // - GIfTI (.gii, .surf.gii; gifti_format.cpp): read with expat and zlib
 //   (gifti_file_read.cpp), written through libgiftiio, in native builds only;
-//   the Windows build says that it cannot.
+//   the Windows build says that it cannot. A .surf.gii name gives a surface
+//   file of the mesh alone and the colour values in a .label.gii beside it,
+//   which loading the .surf.gii reads back.
 
 #include <stddef.h>
 
@@ -37,7 +39,7 @@ struct SurfaceFormat {
   // As error messages name it: "PLY".
   const char* name;
   // The end of a file name (any letter case) that asks for this format when
-  // saving; null for the format saved otherwise, or one never chosen by name.
+  // saving; null for a format without one.
   const char* saveNameEnding;
   // Whether `data` (all of a file, or at least its first 4096 bytes) is a
   // file of this format.
@@ -56,7 +58,8 @@ extern const SurfaceFormat kPlyFormat;
 extern const SurfaceFormat kFreeSurferFormat;
 extern const SurfaceFormat kGiftiFormat;
 
-// The table, in the order the formats are named.
+// The table, in the order the formats are named; the first is the one the
+// sample surface is saved in under a name without a known ending.
 extern const SurfaceFormat* const kSurfaceFormats[];
 extern const int kSurfaceFormatCount;
 
@@ -64,8 +67,9 @@ extern const int kSurfaceFormatCount;
 const SurfaceFormat* surfaceFormatOfContent(const unsigned char* data, size_t size);
 
 // The format a surface saved under `path` is written in: the one whose
-// saveNameEnding the name ends in, else the first that saves without one.
-const SurfaceFormat& surfaceFormatForName(const char* path);
+// saveNameEnding the name ends in, else `loaded` (the format the surface was
+// loaded from), else the table's first.
+const SurfaceFormat& surfaceFormatForName(const char* path, const SurfaceFormat* loaded);
 
 // Appends the formats' names as a list, the last two joined by `lastJoin`
 // (" or ": "PLY, FreeSurfer or GIfTI"), leaving out `except` if given.
@@ -112,11 +116,23 @@ extern const bool kGiftiAvailable;
 bool decodeSurfaceGifti(const unsigned char* data, size_t size, HostSurface* surface,
                         GrowingText* error);
 
-// Writes `surface` to `path` as GIfTI: the POINTSET and TRIANGLE arrays, an
-// INT32 array of the exact colour values, an RGBA array of the colours the
-// vertices are shown in, for viewers, and the
-// other record fields in the metadata. Returns false with a message in
-// `error` when the file cannot be written or the build has no GIfTI.
+// Replaces the colour values of `surface` with those of the GIfTI file in
+// `data`: its first INT32 array of one value per vertex (a label file's).
+// Returns false with one line in `error`, `surface` unchanged, when it holds
+// none or is not a valid GIfTI file, or the build has no GIfTI.
+bool decodeGiftiColorValues(const unsigned char* data, size_t size, HostSurface* surface,
+                            GrowingText* error);
+
+// Writes `surface` to `path` as GIfTI: the POINTSET and TRIANGLE arrays with
+// the anatomy the surface's file named (its structure, else the hemisphere
+// worked out) in the POINTSET array's metadata, and the record fields in the
+// file's. A .surf.gii name gives that alone, and the colour values in a
+// label file beside it (giftiLabelPath), each distinct value a label keyed
+// by it, colour codes in their colour and other values clear. Any other name
+// gives one file, with an INT32 array of the exact colour values and an RGBA
+// array of the colours the vertices are shown in, for viewers. Returns false
+// with a message in `error` when a file cannot be written or the build has
+// no GIfTI.
 bool saveSurfaceGifti(const HostSurface& surface, const char* path, GrowingText* error);
 
 }  // namespace standin

@@ -9,9 +9,19 @@ struct SurfaceRecord;
 
 namespace standin {
 
+struct SurfaceFormat;
+
 // Which half of the brain a surface holds; it decides the side that the
 // `lateral` and `medial` views look from.
 enum class Hemisphere : int8_t { kUnknown, kLeft, kRight };
+
+// What a surface file says of the brain beyond its mesh, kept so that a save
+// writes it back: the structure (CortexLeft, ...), the secondary structure
+// (Pial, ...) and the kind of surface (Anatomical, Inflated, ...), as GIfTI
+// metadata names them.
+enum AnatomyEntry { kStructurePrimary, kStructureSecondary, kGeometricType, kAnatomyEntryCount };
+// The longest value kept, with its terminator; those values are single words.
+constexpr int kAnatomyTextSize = 64;
 
 struct HostSurface {
   int32_t vertexCount = 0;
@@ -37,10 +47,16 @@ struct HostSurface {
   // The hemisphere that the surface file names (GIfTI metadata, a FreeSurfer
   // file name); kUnknown when it names none.
   Hemisphere hemisphere = Hemisphere::kUnknown;
-  // Set when the display fields were made for this mesh, for a FreeSurfer or
+  // The entries of AnatomyEntry that the surface file named; "" for none.
+  char anatomy[kAnatomyEntryCount][kAnatomyTextSize] = {};
+  // 1 when the display fields were made for this mesh, for a FreeSurfer or
   // GIfTI file that holds none: such a surface is looked at from its lateral
-  // side by default, not by the record's rotation.
-  bool ownDisplayFields = false;
+  // side by default, not by the record's rotation. Files this host saves keep
+  // it with the record fields, so that the surface loads back looking the same.
+  int32_t ownDisplayFields = 0;
+  // The format of the file the surface was loaded from; null for the sample.
+  // A save under a name without a known ending keeps it.
+  const SurfaceFormat* loadedFormat = nullptr;
 };
 
 // Gives back the surface's memory and leaves it empty.

@@ -24,14 +24,20 @@ void setOwnDisplayFields(HostSurface* surface) {
     surface->meshCenter[axis] = static_cast<float>((low[axis] + high[axis]) / 2);
     surface->meshRotation[axis] = 0.0f;
   }
-  surface->ownDisplayFields = true;
+  surface->ownDisplayFields = 1;
 }
 
 Hemisphere hemisphereOfStructure(const char* structure) {
   if (structure == nullptr) return Hemisphere::kUnknown;
-  if (strcmp(structure, "CortexLeft") == 0) return Hemisphere::kLeft;
-  if (strcmp(structure, "CortexRight") == 0) return Hemisphere::kRight;
+  if (strcmp(structure, structureOfHemisphere(Hemisphere::kLeft)) == 0) return Hemisphere::kLeft;
+  if (strcmp(structure, structureOfHemisphere(Hemisphere::kRight)) == 0) return Hemisphere::kRight;
   return Hemisphere::kUnknown;
+}
+
+const char* structureOfHemisphere(Hemisphere hemisphere) {
+  return hemisphere == Hemisphere::kLeft    ? "CortexLeft"
+         : hemisphere == Hemisphere::kRight ? "CortexRight"
+                                            : nullptr;
 }
 
 Hemisphere hemisphereOfFreeSurferName(const char* path) {

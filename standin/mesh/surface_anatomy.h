@@ -16,6 +16,10 @@ void setOwnDisplayFields(HostSurface* surface);
 // "CortexLeft" or "CortexRight"; kUnknown for null or any other value.
 Hemisphere hemisphereOfStructure(const char* structure);
 
+// The GIfTI AnatomicalStructurePrimary value of `hemisphere`: "CortexLeft"
+// or "CortexRight"; null for kUnknown.
+const char* structureOfHemisphere(Hemisphere hemisphere);
+
 // The hemisphere that a FreeSurfer file's name gives: its last part (after
 // the last '/' or '\') begins "lh." or "rh."; kUnknown otherwise.
 Hemisphere hemisphereOfFreeSurferName(const char* path);

@@ -204,10 +204,13 @@ TEST(SurfaceFile, RejectsMalformedFiles) {
   const Case cases[] = {
       {"", "not a PLY file"},
       {"PNG\n", "not a PLY file (it does not start with \"ply\")"},
-      {"ply\nformat ascii 1.0\nend_header\n",
-       "header line 2: only \"format binary_little_endian 1.0\" is supported"},
+      {"ply\nformat ascii 1.0\nend_header\n", "the file has no vertex element"},
+      {"ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+       "property float z\nproperty uchar red\nend_header\n0 0 0 256\n",
+       "vertex 0 is cut short or holds a value that is not of its type"},
       {"ply\nformat binary_big_endian 1.0\nend_header\n",
-       "header line 2: only \"format binary_little_endian 1.0\" is supported"},
+       "header line 2: only \"format binary_little_endian 1.0\" or \"format ascii 1.0\" is "
+       "supported"},
       {"ply\nelement vertex 0\nend_header\n", "the header names no format"},
       {"ply\nformat binary_little_endian 1.0\nelement vertex 0\n",
        "the header has no end_header line"},
@@ -316,6 +319,29 @@ TEST(SurfaceFile, ReadsPlyFilesFromOtherTools) {
   EXPECT_EQ(surface.renderMode, sample.renderMode);
   expectSameFloats(surface.convexColor, sample.convexColor, 3);
   expectSameFloats(surface.meshRotation, sample.meshRotation, 3);
+}
+
+TEST(SurfaceFile, ReadsAsciiPlyAsOtherToolsWriteIt) {
+  // As assimp and most tools write by default: text values parted by blanks
+  // and line ends, colours without zv_color.
+  const std::string bytes =
+      "ply\r\nformat ascii 1.0\r\ncomment Created by Open Asset Import Library\r\n"
+      "element vertex 3\r\nproperty float x\r\nproperty float y\r\nproperty float z\r\n"
+      "property uchar red\r\nproperty uchar green\r\nproperty uchar blue\r\n"
+      "element face 1\r\nproperty list uchar int vertex_indices\r\nend_header\r\n"
+      "-1.5 2e-3 0 255 0 16\r\n1 1 1  0 0 0\r\n3.4028235e38 -0 7\t1 2 3\r\n3 2 0 1\r\n\r\n";
+  OwnedSurface loaded;
+  std::string message;
+  ASSERT_TRUE(decode(bytes, &loaded.surface, &message)) << message;
+  const HostSurface& surface = loaded.surface;
+  ASSERT_EQ(surface.vertexCount, 3);
+  ASSERT_EQ(surface.triangleCount, 1);
+  const float positions[9] = {-1.5f, 2e-3f, 0.0f, 1.0f, 1.0f, 1.0f, 3.4028235e38f, -0.0f, 7.0f};
+  expectSameFloats(surface.positions, positions, 9);
+  EXPECT_EQ(surface.colors[0], 0x3FFF0010);
+  EXPECT_EQ(surface.colors[2], 0x3F010203);
+  EXPECT_EQ(surface.triangles[0], 2);
+  EXPECT_EQ(surface.triangles[2], 1);
 }
 
 TEST(SurfaceFile, WithoutColorsOrFacesEveryValueIsZero) {

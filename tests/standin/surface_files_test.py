@@ -38,7 +38,11 @@ SAMPLE_META = {
     "zandrovix.meshRotation": "0 90 -45.5",
     "zandrovix.useStrips": "0",
     "zandrovix.stripElementCount": "0",
+    "zandrovix.ownDisplayFields": "0",
 }
+# What a GIfTI file may say of the brain it shows.
+ANATOMY = {"AnatomicalStructurePrimary": "CortexRight", "AnatomicalStructureSecondary": "Pial",
+           "GeometricType": "Inflated"}
 
 ENCODINGS = ("ASCII", "Base64Binary", "GZipBase64Binary")
 TYPES = {np.dtype("float32"): "NIFTI_TYPE_FLOAT32", np.dtype("float64"): "NIFTI_TYPE_FLOAT64",
@@ -166,7 +170,7 @@ class Workspace(unittest.TestCase):
             middle = ((points.min(axis=0) + points.max(axis=0)) / 2).astype(np.float32)
             meta = dict(SAMPLE_META, **{
                 "zandrovix.meshCenter": " ".join("%.9g" % value for value in middle),
-                "zandrovix.meshRotation": "0 0 0"})
+                "zandrovix.meshRotation": "0 0 0", "zandrovix.ownDisplayFields": "1"})
         arrays = {d.intent: d for d in saved.darrays}
         self.assertTrue(np.array_equal(bits(arrays[POINTSET].data), bits(coords)))
         self.assertEqual(arrays[TRIANGLE].data.dtype, np.int32)
@@ -272,6 +276,17 @@ class GiftiEncodings(Workspace):
                                   dict(meta, **{"zandrovix.meshRotation": "inf -inf 1.40129846e-45"}))
 
 
+    def test_a_gii_save_keeps_what_the_file_said_of_the_brain(self):
+        # A right inflated surface lies mostly at negative x; only the
+        # metadata says which side it is.
+        coords, faces = small_mesh(6)
+        coords[:, 0] = -np.abs(coords[:, 0])
+        source = self.dir / "in.gii"
+        gifti_file(source, [gifti_array(coords, POINTSET), gifti_array(faces, TRIANGLE)], ANATOMY)
+        saved = paint_and_save(self, source, 0, 0, 0xFF0000, self.dir / "out.gii")
+        self.assertEqual({k: saved.darrays[0].meta.get(k) for k in ANATOMY}, ANATOMY)
+
+
 class Saving(Workspace):
     def test_a_full_disk_fails_the_save_in_either_format(self):
         if not os.path.exists("/dev/full"):
@@ -284,6 +299,56 @@ class Saving(Workspace):
                               cwd=self.dir)
                 self.assertIn(f'zvSaveCurrentSRF("{name}") -> 0', run.trace)
                 self.assertEqual(run.errors, [f'Zandrovix.exe: cannot write "{name}"'])
+
+
+    def save_pair(self):
+        """A right inflated GIfTI surface, painted and saved as a .surf.gii."""
+        coords, faces = small_mesh(12)
+        coords[:, 0] = -np.abs(coords[:, 0])
+        colors = np.array([-1, 0, 1, COLOR_TAG | 0xABCDEF, -2**31, 2**31 - 1] * 2, np.int32)
+        source = self.dir / "in.gii"
+        gifti_file(source, [gifti_array(coords, POINTSET), gifti_array(faces, TRIANGLE),
+                            gifti_array(colors, LABEL)], ANATOMY)
+        answers = "number 1\nnumber 2\nnumber 3\ntext 00FF00\nyes\nfile out.surf.gii\n"
+        run = HostRun(source, answers, ["--snapshot", "before.png"], cwd=self.dir)
+        self.assertEqual(run.code, 0, run.errors)
+        colors[2:4] = COLOR_TAG | 0x00FF00
+        return coords, faces, colors
+
+    def test_a_surf_gii_save_is_a_surface_and_a_label_file_the_field_opens(self):
+        self.save_pair()
+        for name, kind in (("out.surf.gii", "Surface"), ("out.label.gii", "Label")):
+            with self.subTest(name=name):
+                info = subprocess.run(["wb_command", "-file-information", str(self.dir / name)],
+                                      capture_output=True, text=True)
+                self.assertEqual(info.returncode, 0, info.stdout + info.stderr)
+                lines = [line.split() for line in info.stdout.splitlines()]
+                self.assertIn(["Type:", kind], lines)
+                self.assertIn(["Structure:", "CortexRight"], lines)
+
+    def test_nibabel_reads_the_pair_with_every_value_a_label(self):
+        coords, faces, colors = self.save_pair()
+        surface = nibabel.load(str(self.dir / "out.surf.gii"))
+        self.assertEqual([d.intent for d in surface.darrays], [POINTSET, TRIANGLE])
+        self.assertTrue(np.array_equal(bits(surface.darrays[0].data), bits(coords)))
+        self.assertTrue(np.array_equal(surface.darrays[1].data, faces))
+        labels = nibabel.load(str(self.dir / "out.label.gii"))
+        self.assertEqual([d.intent for d in labels.darrays], [LABEL])
+        self.assertTrue(np.array_equal(labels.darrays[0].data, colors))
+        table = {label.key: label for label in labels.labeltable.labels}
+        self.assertEqual(sorted(table), sorted(set(colors.tolist())))
+        self.assertEqual([round(share * 255) for share in table[COLOR_TAG | 0xABCDEF].rgba],
+                         [0xAB, 0xCD, 0xEF, 255])
+        self.assertEqual(table[-1].rgba[3], 0)
+
+    def test_the_pair_loads_back_exactly_and_looks_the_same(self):
+        coords, faces, colors = self.save_pair()
+        run = HostRun(self.dir / "out.surf.gii", extra=["--show-vertices", "0-11",
+                                                       "--snapshot", "after.png"], cwd=self.dir)
+        self.assertEqual(run.code, 0, run.errors)
+        self.assertEqual(run.shown_colors(), dict(enumerate(colors.tolist())))
+        self.assertEqual((self.dir / "after.png").read_bytes(),
+                         (self.dir / "before.png").read_bytes())
 
 
 class NibabelFiles(Workspace):
@@ -371,6 +436,17 @@ class FreeSurfer(Workspace):
         (self.dir / "lh.short").write_bytes(data[:end + 1] + data[end + 2:])
         saved = paint_and_save(self, self.dir / "lh.short", 0, 0, 1, self.dir / "out.gii")
         self.assert_saved_surface(saved, coords, faces, [COLOR_TAG | 1] + [0] * 7)
+
+
+    def test_a_name_without_a_known_ending_saves_freesurfer(self):
+        coords, faces = small_mesh(8)
+        source = self.write(coords, faces)
+        run = HostRun(source, "number 1\nnumber 0\nnumber 0\ntext FF0000\nyes\nfile lh.painted\n",
+                      cwd=self.dir)
+        self.assertEqual(run.code, 0, run.errors)
+        saved, saved_faces = nibabel.freesurfer.read_geometry(str(self.dir / "lh.painted"))
+        self.assertTrue(np.array_equal(bits(saved), bits(coords)))
+        self.assertTrue(np.array_equal(saved_faces, faces))
 
 
 class Malformed(Workspace):

@@ -96,23 +96,26 @@ TEST(SurfaceFormatTable, MessagesNameTheFormatsInTableOrder) {
   EXPECT_STREQ(others.text(), "PLY and FreeSurfer");
 }
 
-TEST(SurfaceFormatTable, OnlyNamesEndingInGiiAreSavedAsGifti) {
+TEST(SurfaceFormatTable, TheNameEndingChoosesTheFormatElseTheLoadedOne) {
   const struct {
     const char* name;
-    bool gifti;
-  } cases[] = {{"brain.gii", true},
-               {"lh.pial.surf.gii", true},
-               {"C:\\data\\B.GII", true},
-               {".gii", true},
-               {"gii", false},
-               {"brain.gii.ply", false},
-               {"brain.giii", false},
-               {"brain_gii", false},
-               {"brain.srf", false},
-               {"", false}};
+    const SurfaceFormat* loaded;
+    const SurfaceFormat* expected;
+  } cases[] = {{"brain.gii", nullptr, &kGiftiFormat},
+               {"lh.pial.surf.gii", &kFreeSurferFormat, &kGiftiFormat},
+               {"C:\\data\\B.GII", nullptr, &kGiftiFormat},
+               {".gii", nullptr, &kGiftiFormat},
+               {"gii", nullptr, &kPlyFormat},
+               {"brain.gii.ply", &kGiftiFormat, &kPlyFormat},
+               {"brain.PLY", &kFreeSurferFormat, &kPlyFormat},
+               {"brain.giii", nullptr, &kPlyFormat},
+               {"brain_gii", &kGiftiFormat, &kGiftiFormat},
+               {"lh.painted", &kFreeSurferFormat, &kFreeSurferFormat},
+               {"lh.painted", nullptr, &kPlyFormat},
+               {"brain.srf", &kPlyFormat, &kPlyFormat},
+               {"", nullptr, &kPlyFormat}};
   for (const auto& entry : cases) {
-    EXPECT_EQ(&surfaceFormatForName(entry.name), entry.gifti ? &kGiftiFormat : &kPlyFormat)
-        << entry.name;
+    EXPECT_EQ(&surfaceFormatForName(entry.name, entry.loaded), entry.expected) << entry.name;
   }
 }
 
@@ -201,7 +204,7 @@ TEST(SurfaceHemisphere, FromTheMetadataThenAFreeSurferNameThenTheMeanX) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    if (!kGiftiAvailable && &surfaceFormatForName(test.name) == &kGiftiFormat) continue;
+    if (!kGiftiAvailable && &surfaceFormatForName(test.name, nullptr) == &kGiftiFormat) continue;
     const std::string path = ::testing::TempDir() + test.name;
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -374,10 +377,11 @@ TEST_P(SavedSurface, LoadsBackWithEveryValueTheRecordHolds) {
   original.surface.convexColor[1] = -0.0f;
   original.surface.meshCenter[0] = 1e-45f;
   original.surface.meshRotation[2] = -std::numeric_limits<float>::infinity();
+  original.surface.ownDisplayFields = 1;
 
   const std::string path = ::testing::TempDir() + "standin_saved_" + GetParam();
   GrowingText error;
-  if (!kGiftiAvailable && &surfaceFormatForName(path.c_str()) == &kGiftiFormat) {
+  if (!kGiftiAvailable && &surfaceFormatForName(path.c_str(), nullptr) == &kGiftiFormat) {
     EXPECT_FALSE(saveSurfaceFile(original.surface, path.c_str(), &error));
     EXPECT_NE(std::strstr(error.text(), "cannot save GIfTI"), nullptr) << error.text();
     return;
@@ -386,6 +390,11 @@ TEST_P(SavedSurface, LoadsBackWithEveryValueTheRecordHolds) {
   OwnedSurface loaded;
   bool read = loadSurfaceFile(path.c_str(), &loaded.surface, &error);
   std::remove(path.c_str());
+  // A .surf.gii surface keeps its colour values in a label file beside it.
+  const std::string pairEnding = ".surf.gii";
+  if (path.size() > pairEnding.size() &&
+      path.compare(path.size() - pairEnding.size(), pairEnding.size(), pairEnding) == 0)
+    std::remove((path.substr(0, path.size() - pairEnding.size()) + ".label.gii").c_str());
   ASSERT_TRUE(read) << error.text();
   const HostSurface& a = loaded.surface;
   const HostSurface& b = original.surface;
@@ -407,7 +416,7 @@ TEST_P(SavedSurface, LoadsBackWithEveryValueTheRecordHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, SavedSurface,
                          ::testing::Values("surface.ply", "surface.srf", "surface.gii",
-                                           "surface.GII"));
+                                           "surface.GII", "surface.surf.gii"));
 
 TEST(SavingSurface, AnUnwritablePlaceIsReported) {
   OwnedSurface original;

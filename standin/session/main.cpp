@@ -84,6 +84,10 @@ bool setHostLocale(const char* names) {
 }
 
 int prepareAndRun(const Options& options, HostState* state, standin::AnswerScript* script) {
+  GrowingText refused;
+  if (!standin::checkPictureFiles(options, &refused)) {
+    return fail(kExitSetupError, refused.text(), "");
+  }
   if (options.answersPath != nullptr) {
     GrowingText contents;
     if (!standin::readFile(options.answersPath, &contents)) {

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/library_loader.h"
+
 namespace standin {
 
 namespace {
@@ -97,6 +99,41 @@ bool parseRecordFill(const char* text, RecordFill* fill) {
     return true;
   }
   return false;
+}
+
+// Whether `path` ends in `ending`, letters in either case.
+bool endsWithIgnoringCase(const char* path, const char* ending) {
+  size_t length = strlen(path);
+  size_t endingLength = strlen(ending);
+  if (length < endingLength) return false;
+  const char* tail = path + length - endingLength;
+  for (size_t index = 0; index < endingLength; ++index) {
+    char letter = tail[index];
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    if (letter != ending[index]) return false;
+  }
+  return true;
+}
+
+bool isSeparator(char character) {
+  return character == '/' || character == '\\';
+}
+
+// Sets `parent` to the folder that holds `path`: what comes before its
+// last part (the root itself for a part right after it), or the current
+// folder for a path of one part.
+void parentFolder(const char* path, GrowingText* parent) {
+  size_t end = strlen(path);
+  while (end > 1 && isSeparator(path[end - 1])) --end;
+  while (end > 0 && !isSeparator(path[end - 1]) && path[end - 1] != ':') --end;
+  if (end == 0) {
+    parent->append(".");
+    return;
+  }
+  // "dir/name" gives "dir"; "/name", "C:\\name" and "C:name" keep their root.
+  size_t kept = end;
+  if (isSeparator(path[end - 1]) && end > 1 && path[end - 2] != ':') kept = end - 1;
+  parent->append(path, kept);
 }
 
 }  // namespace
@@ -260,6 +297,35 @@ void appendUsage(GrowingText* out) {
     }
   }
   out->append(kUsageNotes);
+}
+
+bool checkPictureFiles(const Options& options, GrowingText* error) {
+  const char* snapshot = options.pictures.snapshotPath;
+  GrowingText folder;
+  if (snapshot != nullptr) {
+    if (!endsWithIgnoringCase(snapshot, ".png")) {
+      error->appendFormat(
+          "--snapshot \"%s\": the snapshot is a PNG file; its name must end in .png", snapshot);
+      return false;
+    }
+    parentFolder(snapshot, &folder);
+    if (!folderExists(folder.text())) {
+      error->appendFormat("--snapshot \"%s\": there is no folder \"%s\" to write it in", snapshot,
+                          folder.text());
+      return false;
+    }
+  }
+  const char* pictures = options.pictures.folder;
+  if (pictures != nullptr) {
+    folder.clear();
+    parentFolder(pictures, &folder);
+    if (!folderExists(folder.text())) {
+      error->appendFormat("--pictures \"%s\": there is no folder \"%s\" to make it in", pictures,
+                          folder.text());
+      return false;
+    }
+  }
+  return true;
 }
 
 bool parseOptions(int count, const char* const* arguments, Options* options, GrowingText* error) {

@@ -82,12 +82,23 @@ bool loadSurfaceFile(const char* path, HostSurface* surface, GrowingText* error)
   return true;
 }
 
+namespace {
+
+// Whether the save under way may write over files that exist; writeWholeFile
+// applies it to every file of the save, so that no format has its own rule.
+Existing existingOfSave = Existing::kKeep;
+
+}  // namespace
+
 bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* error) {
-  switch (writeFileBytes(path, contents.text(), contents.length())) {
+  switch (writeFileBytes(path, contents.text(), contents.length(), existingOfSave)) {
     case FileWrite::kWritten:
       return true;
     case FileWrite::kNotCreated:
       error->appendFormat("cannot create \"%s\"", path);
+      return false;
+    case FileWrite::kExists:
+      error->appendFormat("\"%s\" exists, and replacing it was not asked for", path);
       return false;
     case FileWrite::kNotComplete:
       break;
@@ -96,13 +107,17 @@ bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* 
   return false;
 }
 
-bool saveSurfaceFile(const HostSurface& surface, const char* path, GrowingText* error) {
+bool saveSurfaceFile(const HostSurface& surface, const char* path, Existing existing,
+                     GrowingText* error) {
   const SurfaceFormat& format = surfaceFormatForName(path);
   if (format.save == nullptr) {
     error->appendFormat("cannot write \"%s\": %s files are only read", path, format.name);
     return false;
   }
-  return format.save(surface, path, error);
+  existingOfSave = existing;
+  bool saved = format.save(surface, path, error);
+  existingOfSave = Existing::kKeep;
+  return saved;
 }
 
 }  // namespace standin

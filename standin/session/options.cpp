@@ -20,10 +20,13 @@ const char* const kUsageIntro =
 const char* const kUsageNotes =
     "\n"
     "Answer script: one answer per line: number N | text SOMETHING | yes | no | file NAME |\n"
-    "cancel; blank lines and lines starting with # are skipped. A number is returned as\n"
-    "written, even outside the bounds the prompt gives (the terminal asks again instead).\n"
+    "replace NAME | cancel; blank lines and lines starting with # are skipped. A number is\n"
+    "returned as written, even outside the bounds the prompt gives (the terminal asks\n"
+    "again instead). The save dialog replaces an existing file only on \"replace NAME\"\n"
+    "(on the terminal, only when you answer yes); after \"file NAME\" it keeps the file\n"
+    "and asks again, taking the next answer.\n"
     "Exit code: 0 session ran, 1 unexpected host call, 2 setup error, 3 script error,\n"
-    "4 a picture could not be written.\n";
+    "4 a picture could not be written, 5 the surface could not be saved.\n";
 
 // --help indents each option by two blanks and starts its help text in this
 // column, each further line of the help in the same column.

@@ -238,7 +238,9 @@ const OptionRow kOptionRows[] = {
        options->pictures.folder = value;
        return true;
      }},
-    {"--snapshot", "FILE", "write a PNG picture of the surface to FILE at the end",
+    {"--snapshot", "FILE",
+     "write a PNG picture of the surface to FILE at the end (FILE\n"
+     "ends in .png; its folder must exist)",
      [](const char* value, Options* options) {
        options->pictures.snapshotPath = value;
        return true;

@@ -282,12 +282,12 @@ class Saving(Workspace):
                 (self.dir / name).symlink_to("/dev/full")
                 run = HostRun(NIBABEL_DATA / "ascii.gii",
                               f"number 1\nnumber 0\nnumber 0\ntext FF0000\nyes\nreplace {name}\n",
-                              cwd=self.dir)
+                              extra=("--log", "host.log"), cwd=self.dir)
                 self.assertIn(f'zvSaveCurrentSRF("{name}") -> 0', run.trace)
                 self.assertEqual(run.errors, [f'Zandrovix.exe: cannot write "{name}"'])
                 # The host tells it in its log and ends with a status of its own.
-                self.assertIn(f'host: log "Zandrovix: the surface was not saved: cannot write '
-                              f'\\"{name}\\""', run.trace)
+                message = f'Zandrovix: the surface was not saved: cannot write "{name}"'
+                self.assertEqual((self.dir / "host.log").read_text().splitlines()[-1], message)
                 self.assertEqual(run.code, 5)
 
 

@@ -78,8 +78,9 @@ void loadSurface(benchmark::State& state, Format format) {
   standin::GrowingText error;
   bool made =
       buildStrip(vertices, &written) &&
-      (format == Format::kFreeSurfer ? writeFreeSurfer(written, path.c_str())
-                                     : standin::saveSurfaceFile(written, path.c_str(), &error));
+      (format == Format::kFreeSurfer
+           ? writeFreeSurfer(written, path.c_str())
+           : standin::saveSurfaceFile(written, path.c_str(), standin::Existing::kReplace, &error));
   if (!made) {
     standin::releaseSurface(&written);
     state.SkipWithError("cannot write the surface file");

@@ -49,3 +49,7 @@ bool currentFolder(char* folder, size_t size);
 // Whether `path` names a folder that exists (relative to the current folder
 // unless it starts from a root).
 bool folderExists(const char* path);
+
+// Whether anything has the name `path`: a file, a folder, a device, or a
+// link, even one that leads nowhere.
+bool placeExists(const char* path);

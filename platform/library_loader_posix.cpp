@@ -102,3 +102,8 @@ bool folderExists(const char* path) {
   struct stat status;
   return path != nullptr && path[0] != '\0' && stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
+
+bool placeExists(const char* path) {
+  struct stat status;
+  return path != nullptr && path[0] != '\0' && lstat(path, &status) == 0;
+}

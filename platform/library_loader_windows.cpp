@@ -180,3 +180,7 @@ bool folderExists(const char* path) {
   unsigned long attributes = GetFileAttributesA(path);
   return attributes != kInvalidAttributes && (attributes & kFolderAttribute) != 0;
 }
+
+bool placeExists(const char* path) {
+  return path != nullptr && path[0] != '\0' && GetFileAttributesA(path) != kInvalidAttributes;
+}

@@ -15,7 +15,8 @@ struct KeywordKind {
 
 const KeywordKind kKeywords[] = {
     {"number", AnswerKind::kNumber}, {"text", AnswerKind::kText}, {"yes", AnswerKind::kYes},
-    {"no", AnswerKind::kNo},         {"file", AnswerKind::kFile}, {"cancel", AnswerKind::kCancel},
+    {"no", AnswerKind::kNo},         {"file", AnswerKind::kFile}, {"replace", AnswerKind::kReplace},
+    {"cancel", AnswerKind::kCancel},
 };
 
 bool isBlank(char character) {
@@ -141,6 +142,7 @@ bool AnswerScript::parseLines(const char* text, size_t length, GrowingText* erro
         break;
       case AnswerKind::kText:
       case AnswerKind::kFile:
+      case AnswerKind::kReplace:
         break;
       case AnswerKind::kYes:
       case AnswerKind::kNo:

@@ -8,7 +8,9 @@
 //   text SOMETHING  text prompt: the rest of the line after one blank
 //                   ("text" alone is the empty answer)
 //   yes / no        yes/no question
-//   file NAME       save dialog: NAME
+//   file NAME       save dialog: NAME; when a file of that name exists,
+//                   the dialog does not replace it and asks again
+//   replace NAME    save dialog: NAME, replacing a file of that name
 //   cancel          any prompt: cancelled
 //
 // Message boxes take no answer.
@@ -17,12 +19,12 @@
 
 namespace standin {
 
-enum class AnswerKind { kNumber, kText, kYes, kNo, kFile, kCancel };
+enum class AnswerKind { kNumber, kText, kYes, kNo, kFile, kReplace, kCancel };
 
 struct Answer {
   AnswerKind kind;
   int number;
-  // The text of `text` and `file` answers, "" otherwise; owned by the
+  // The text of `text`, `file` and `replace` answers, "" otherwise; owned by the
   // script.
   const char* text;
   // The answer's line in the script, counted from 1.

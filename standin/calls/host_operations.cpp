@@ -76,6 +76,22 @@ class CallLine {
   GrowingText line_;
 };
 
+// What the host logs when a surface cannot be saved.
+const char* const kSaveFailedLog = "Zandrovix: the surface was not saved: %s";
+
+// Adds `text` to the host's log: kept, written to the log file, shown on the
+// terminal when there is no script.
+void appendToLog(const char* text) {
+  host->log.append(text);
+  host->log.appendChar('\n');
+  if (host->logFile != nullptr) {
+    fputs(text, host->logFile);
+    fputc('\n', host->logFile);
+    fflush(host->logFile);
+  }
+  if (host->script == nullptr) terminalLog(text);
+}
+
 void appendTriple(GrowingText* line, const char* name, const float* triple) {
   line->appendFormat(", %s (", name);
   for (int index = 0; index < 3; ++index) {
@@ -115,15 +131,7 @@ bool hostShowLogTab() {
 
 bool hostLogText(const char* text) {
   if (host == nullptr) return false;
-  const char* shown = text != nullptr ? text : "";
-  host->log.append(shown);
-  host->log.appendChar('\n');
-  if (host->logFile != nullptr) {
-    fputs(shown, host->logFile);
-    fputc('\n', host->logFile);
-    fflush(host->logFile);
-  }
-  if (host->script == nullptr) terminalLog(shown);
+  appendToLog(text != nullptr ? text : "");
   CallLine call("zvLogText");
   call.text(text);
   call.finish(1);
@@ -167,8 +175,8 @@ int hostGetTextInput(const char* prompt, const char* preset, char* answer) {
   if (host == nullptr) return 0;
   const char* name = "zvGetTextInput";
   GrowingText text;
-  bool given = host->script != nullptr ? scriptText(host, name, false, &text)
-                                       : terminalText(prompt, preset, &text);
+  bool given =
+      host->script != nullptr ? scriptText(host, name, &text) : terminalText(prompt, preset, &text);
   size_t written = copyBounded(answer, kHostTextSize, given ? text.text() : "");
   CallLine call(name);
   call.text(prompt);
@@ -183,23 +191,13 @@ int hostGetTextInput(const char* prompt, const char* preset, char* answer) {
 int hostGetSaveFileName(const char* title, const char* startPath, const char* filter,
                         char* fileName) {
   if (host == nullptr) return 0;
-  const char* name = "zvGetSaveFileName";
-  GrowingText folder;
-  bool inStartFolder = saveDialogFolder(startPath, &folder);
-  GrowingText chosen;
-  bool given = host->script != nullptr
-                   ? scriptText(host, name, true, &chosen)
-                   : terminalSaveFileName(title, folder.text(), filter, &chosen);
-  // A name chosen in the current folder is already where it will be saved;
-  // one chosen in the start folder is given back with that folder.
   GrowingText placed;
-  if (given && inStartFolder) {
-    placeInFolder(folder.text(), chosen.text(), &placed);
-  } else {
-    placed.append(chosen.text());
-  }
+  bool replace = false;
+  bool given = chooseSaveName(host, title, startPath, filter, &placed, &replace);
+  host->replaceable.clear();
+  if (given && replace) host->replaceable.append(placed.text());
   size_t written = copyBounded(fileName, kHostTextSize, given ? placed.text() : "");
-  CallLine call(name);
+  CallLine call("zvGetSaveFileName");
   call.text(title);
   call.separator();
   call.text(startPath);
@@ -289,13 +287,26 @@ bool hostGetCurrentSRF(SurfaceRecord* surface) {
 bool hostSaveCurrentSRF(const char* fileName) {
   if (host == nullptr) return false;
   bool saved = false;
+  GrowingText error;
   if (fileName != nullptr) {
-    GrowingText error;
-    saved = saveSurfaceFile(host->surface, fileName, &error);
-    if (!saved) {
-      traceHost("%s", error.text());
-      fprintf(stderr, "Zandrovix.exe: %s\n", error.text());
-    }
+    // Only the file the user agreed to replace in the save dialog is written
+    // over; any other that exists stays as it was.
+    bool agreed = !host->replaceable.empty() && strcmp(fileName, host->replaceable.text()) == 0;
+    saved = saveSurfaceFile(host->surface, fileName, agreed ? Existing::kReplace : Existing::kKeep,
+                            &error);
+  } else {
+    error.append("no file name");
+  }
+  if (!saved) {
+    host->saveFailed = true;
+    fprintf(stderr, "Zandrovix.exe: %s\n", error.text());
+    GrowingText message;
+    message.appendFormat(kSaveFailedLog, error.text());
+    appendToLog(message.text());
+    GrowingText line;
+    line.append("host: log ");
+    appendQuoted(&line, message.text());
+    writeTraceLine(line);
   }
   CallLine call("zvSaveCurrentSRF");
   call.text(fileName);

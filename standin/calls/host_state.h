@@ -29,6 +29,11 @@ struct HostState {
   // Set by the first script error; from then on every prompt is cancelled.
   bool scriptFailed = false;
   int promptsAfterScriptError = 0;
+  // The file name that the user agreed, in the last save dialog, to
+  // replace; empty for none. zvSaveCurrentSRF writes over no other file.
+  GrowingText replaceable;
+  // Set when zvSaveCurrentSRF could not save the surface.
+  bool saveFailed = false;
   // Pictures drawn on each redraw; null for none.
   PictureOutput* pictures = nullptr;
 };

@@ -63,12 +63,20 @@ bool scriptYesNo(HostState* state, const char* function) {
   return answer != nullptr && answer->kind == AnswerKind::kYes;
 }
 
-bool scriptText(HostState* state, const char* function, bool wantFile, GrowingText* answer) {
-  AnswerKind wanted = wantFile ? AnswerKind::kFile : AnswerKind::kText;
-  const Answer* taken = takeAnswer(state, function, wanted, wanted);
+bool scriptText(HostState* state, const char* function, GrowingText* answer) {
+  const Answer* taken = takeAnswer(state, function, AnswerKind::kText, AnswerKind::kText);
   if (taken == nullptr || taken->kind == AnswerKind::kCancel) return false;
   answer->clear();
   answer->append(taken->text);
+  return true;
+}
+
+bool scriptSaveName(HostState* state, const char* function, GrowingText* name, bool* replace) {
+  const Answer* taken = takeAnswer(state, function, AnswerKind::kFile, AnswerKind::kReplace);
+  if (taken == nullptr || taken->kind == AnswerKind::kCancel) return false;
+  name->clear();
+  name->append(taken->text);
+  *replace = taken->kind == AnswerKind::kReplace;
   return true;
 }
 

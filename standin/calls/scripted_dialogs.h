@@ -14,8 +14,11 @@ namespace standin {
 bool scriptInteger(HostState* state, const char* function, int* value);
 // Returns true for yes.
 bool scriptYesNo(HostState* state, const char* function);
-// Returns false when cancelled; otherwise the text (or file name) in
-// `answer`. `wantFile` selects "file" answers instead of "text" answers.
-bool scriptText(HostState* state, const char* function, bool wantFile, GrowingText* answer);
+// Returns false when cancelled; otherwise the text in `answer`.
+bool scriptText(HostState* state, const char* function, GrowingText* answer);
+// The save dialog's answer: returns false when cancelled; otherwise the
+// file name in `name`, and in `replace` whether the script said to replace
+// a file of that name ("replace NAME" rather than "file NAME").
+bool scriptSaveName(HostState* state, const char* function, GrowingText* name, bool* replace);
 
 }  // namespace standin

@@ -84,8 +84,8 @@ bool findCounts(const unsigned char* data, size_t size, size_t* at, GrowingText*
 
 }  // namespace
 
-const SurfaceFormat kFreeSurferFormat = {"FreeSurfer", nullptr, recogniseFreeSurfer, loadFreeSurfer,
-                                         saveFreeSurfer};
+const SurfaceFormat kFreeSurferFormat = {"FreeSurfer",   nullptr,        recogniseFreeSurfer,
+                                         loadFreeSurfer, saveFreeSurfer, nullptr};
 
 bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface* surface,
                              GrowingText* error) {

@@ -69,6 +69,7 @@ bool giftiLabelPath(const char* surfacePath, GrowingText* labelPath) {
   return true;
 }
 
-const SurfaceFormat kGiftiFormat = {"GIfTI", ".gii", recogniseGifti, loadGifti, saveSurfaceGifti};
+const SurfaceFormat kGiftiFormat = {"GIfTI",   ".gii",           recogniseGifti,
+                                    loadGifti, saveSurfaceGifti, giftiLabelPath};
 
 }  // namespace standin

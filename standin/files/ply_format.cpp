@@ -36,6 +36,6 @@ bool savePly(const HostSurface& surface, const char* path, GrowingText* error) {
 
 }  // namespace
 
-const SurfaceFormat kPlyFormat = {"PLY", ".ply", recognisePly, loadPly, savePly};
+const SurfaceFormat kPlyFormat = {"PLY", ".ply", recognisePly, loadPly, savePly, nullptr};
 
 }  // namespace standin

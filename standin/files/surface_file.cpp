@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "platform/library_loader.h"
 #include "standin/base/file_bytes.h"
 #include "standin/files/surface_file.h"
 #include "standin/files/surface_formats.h"
@@ -83,12 +84,23 @@ bool loadSurfaceFile(const char* path, HostSurface* surface, GrowingText* error)
   return true;
 }
 
+namespace {
+
+// Whether the save under way may write over files that exist; writeWholeFile
+// applies it to every file of the save, so that no format has its own rule.
+Existing existingOfSave = Existing::kKeep;
+
+}  // namespace
+
 bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* error) {
-  switch (writeFileBytes(path, contents.text(), contents.length())) {
+  switch (writeFileBytes(path, contents.text(), contents.length(), existingOfSave)) {
     case FileWrite::kWritten:
       return true;
     case FileWrite::kNotCreated:
       error->appendFormat("cannot create \"%s\"", path);
+      return false;
+    case FileWrite::kExists:
+      error->appendFormat("\"%s\" exists, and replacing it was not asked for", path);
       return false;
     case FileWrite::kNotComplete:
       break;
@@ -97,13 +109,25 @@ bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* 
   return false;
 }
 
-bool saveSurfaceFile(const HostSurface& surface, const char* path, GrowingText* error) {
+bool saveReplacesAFile(const HostSurface& surface, const char* path) {
+  if (placeExists(path)) return true;
+  const SurfaceFormat& format = surfaceFormatForName(path, surface.loadedFormat);
+  GrowingText companion;
+  return format.companionPath != nullptr && format.companionPath(path, &companion) &&
+         placeExists(companion.text());
+}
+
+bool saveSurfaceFile(const HostSurface& surface, const char* path, Existing existing,
+                     GrowingText* error) {
   const SurfaceFormat& format = surfaceFormatForName(path, surface.loadedFormat);
   if (format.save == nullptr) {
     error->appendFormat("cannot write \"%s\": %s files are only read", path, format.name);
     return false;
   }
-  return format.save(surface, path, error);
+  existingOfSave = existing;
+  bool saved = format.save(surface, path, error);
+  existingOfSave = Existing::kKeep;
+  return saved;
 }
 
 }  // namespace standin

@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "standin/base/file_bytes.h"
 #include "standin/base/growing_text.h"
 #include "standin/mesh/host_surface.h"
 
@@ -15,11 +16,20 @@ namespace standin {
 
 // Writes `surface` to the file at `path`, in the format that
 // surfaceFormatForName chooses for the name and the surface's loaded format.
-// Returns false with a message in `error` when the file cannot be written.
-bool saveSurfaceFile(const HostSurface& surface, const char* path, GrowingText* error);
+// With Existing::kKeep no file of the save replaces one that exists: the user
+// did not agree to it. Returns false with a message in `error` when a file
+// cannot be written.
+bool saveSurfaceFile(const HostSurface& surface, const char* path, Existing existing,
+                     GrowingText* error);
+
+// Whether saving `surface` under `path` would write over a file that exists:
+// the file of that name, or the second file its format writes beside it.
+bool saveReplacesAFile(const HostSurface& surface, const char* path);
 
 // Writes `contents` to the file at `path`, checking every write, the flush
-// and the close. Returns false with a message in `error` when any fails.
+// and the close; during a save, a file that exists is replaced only as the
+// save allows (outside one, never). Returns false with a message in `error`
+// when any fails.
 bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* error);
 
 // Loads the surface file at `path` into `surface`, whose file name becomes

@@ -51,6 +51,10 @@ struct SurfaceFormat {
                GrowingText* error);
   // Writes `surface` to `path`; null for a format that is only read.
   bool (*save)(const HostSurface& surface, const char* path, GrowingText* error);
+  // Sets `companion` to the second file that saving under `path` writes
+  // beside it and returns true, or returns false when it writes none; null
+  // for a format that always writes one file.
+  bool (*companionPath)(const char* path, GrowingText* companion);
 };
 
 // The rows, each defined in its format's file.

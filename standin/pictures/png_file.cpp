@@ -53,12 +53,13 @@ bool writePngFile(const char* path, const Picture& picture, GrowingText* error) 
     error->appendFormat("cannot encode the picture %s: out of memory", path);
     return false;
   }
-  const FileWrite written = writeFileBytes(path, bytes, length);
+  // The pictures' names were given on the command line, to be written.
+  const FileWrite written = writeFileBytes(path, bytes, length, Existing::kReplace);
   free(bytes);
-  if (written == FileWrite::kNotCreated) {
-    error->appendFormat("cannot write the picture %s", path);
-  } else if (written == FileWrite::kNotComplete) {
+  if (written == FileWrite::kNotComplete) {
     error->appendFormat("cannot write the picture %s in full", path);
+  } else if (written != FileWrite::kWritten) {
+    error->appendFormat("cannot write the picture %s", path);
   }
   return written == FileWrite::kWritten;
 }

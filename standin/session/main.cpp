@@ -31,6 +31,7 @@ const int kExitUnexpectedCall = 1;
 const int kExitSetupError = 2;
 const int kExitScriptError = 3;
 const int kExitPictureError = 4;
+const int kExitSaveError = 5;
 
 int fail(int code, const char* message, const char* detail) {
   fprintf(stderr, "Zandrovix.exe: %s%s\n", message, detail);
@@ -84,6 +85,10 @@ bool setHostLocale(const char* names) {
 }
 
 int prepareAndRun(const Options& options, HostState* state, standin::AnswerScript* script) {
+  GrowingText refused;
+  if (!standin::checkPictureFiles(options, &refused)) {
+    return fail(kExitSetupError, refused.text(), "");
+  }
   if (options.answersPath != nullptr) {
     GrowingText contents;
     if (!standin::readFile(options.answersPath, &contents)) {
@@ -141,6 +146,7 @@ int prepareAndRun(const Options& options, HostState* state, standin::AnswerScrip
     return kExitUnexpectedCall;
   }
   if (state->scriptFailed) return kExitScriptError;
+  if (state->saveFailed) return kExitSaveError;
   return state->pictures != nullptr && state->pictures->failed ? kExitPictureError
                                                                : kExitSessionRan;
 }

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/library_loader.h"
+
 namespace standin {
 
 namespace {
@@ -18,10 +20,13 @@ const char* const kUsageIntro =
 const char* const kUsageNotes =
     "\n"
     "Answer script: one answer per line: number N | text SOMETHING | yes | no | file NAME |\n"
-    "cancel; blank lines and lines starting with # are skipped. A number is returned as\n"
-    "written, even outside the bounds the prompt gives (the terminal asks again instead).\n"
+    "replace NAME | cancel; blank lines and lines starting with # are skipped. A number is\n"
+    "returned as written, even outside the bounds the prompt gives (the terminal asks\n"
+    "again instead). The save dialog replaces an existing file only on \"replace NAME\"\n"
+    "(on the terminal, only when you answer yes); after \"file NAME\" it keeps the file\n"
+    "and asks again, taking the next answer.\n"
     "Exit code: 0 session ran, 1 unexpected host call, 2 setup error, 3 script error,\n"
-    "4 a picture could not be written.\n";
+    "4 a picture could not be written, 5 the surface could not be saved.\n";
 
 // --help indents each option by two blanks and starts its help text in this
 // column, each further line of the help in the same column.
@@ -97,6 +102,41 @@ bool parseRecordFill(const char* text, RecordFill* fill) {
     return true;
   }
   return false;
+}
+
+// Whether `path` ends in `ending`, letters in either case.
+bool endsWithIgnoringCase(const char* path, const char* ending) {
+  size_t length = strlen(path);
+  size_t endingLength = strlen(ending);
+  if (length < endingLength) return false;
+  const char* tail = path + length - endingLength;
+  for (size_t index = 0; index < endingLength; ++index) {
+    char letter = tail[index];
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    if (letter != ending[index]) return false;
+  }
+  return true;
+}
+
+bool isSeparator(char character) {
+  return character == '/' || character == '\\';
+}
+
+// Sets `parent` to the folder that holds `path`: what comes before its
+// last part (the root itself for a part right after it), or the current
+// folder for a path of one part.
+void parentFolder(const char* path, GrowingText* parent) {
+  size_t end = strlen(path);
+  while (end > 1 && isSeparator(path[end - 1])) --end;
+  while (end > 0 && !isSeparator(path[end - 1]) && path[end - 1] != ':') --end;
+  if (end == 0) {
+    parent->append(".");
+    return;
+  }
+  // "dir/name" gives "dir"; "/name", "C:\\name" and "C:name" keep their root.
+  size_t kept = end;
+  if (isSeparator(path[end - 1]) && end > 1 && path[end - 2] != ':') kept = end - 1;
+  parent->append(path, kept);
 }
 
 }  // namespace
@@ -198,7 +238,9 @@ const OptionRow kOptionRows[] = {
        options->pictures.folder = value;
        return true;
      }},
-    {"--snapshot", "FILE", "write a PNG picture of the surface to FILE at the end",
+    {"--snapshot", "FILE",
+     "write a PNG picture of the surface to FILE at the end (FILE\n"
+     "ends in .png; its folder must exist)",
      [](const char* value, Options* options) {
        options->pictures.snapshotPath = value;
        return true;
@@ -260,6 +302,35 @@ void appendUsage(GrowingText* out) {
     }
   }
   out->append(kUsageNotes);
+}
+
+bool checkPictureFiles(const Options& options, GrowingText* error) {
+  const char* snapshot = options.pictures.snapshotPath;
+  GrowingText folder;
+  if (snapshot != nullptr) {
+    if (!endsWithIgnoringCase(snapshot, ".png")) {
+      error->appendFormat(
+          "--snapshot \"%s\": the snapshot is a PNG file; its name must end in .png", snapshot);
+      return false;
+    }
+    parentFolder(snapshot, &folder);
+    if (!folderExists(folder.text())) {
+      error->appendFormat("--snapshot \"%s\": there is no folder \"%s\" to write it in", snapshot,
+                          folder.text());
+      return false;
+    }
+  }
+  const char* pictures = options.pictures.folder;
+  if (pictures != nullptr) {
+    folder.clear();
+    parentFolder(pictures, &folder);
+    if (!folderExists(folder.text())) {
+      error->appendFormat("--pictures \"%s\": there is no folder \"%s\" to make it in", pictures,
+                          folder.text());
+      return false;
+    }
+  }
+  return true;
 }
 
 bool parseOptions(int count, const char* const* arguments, Options* options, GrowingText* error) {

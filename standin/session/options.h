@@ -60,4 +60,10 @@ void appendUsage(GrowingText* out);
 // for an unknown option, a missing value or a malformed one.
 bool parseOptions(int count, const char* const* arguments, Options* options, GrowingText* error);
 
+// Whether the pictures asked for can be written, before the session runs: a
+// snapshot's name ends in .png (in either case) and its folder exists, and
+// the folder of --pictures exists or its parent does. Otherwise appends one
+// line to `error` naming the option and what is wrong.
+bool checkPictureFiles(const Options& options, GrowingText* error);
+
 }  // namespace standin

@@ -39,6 +39,10 @@ SAVED_CONFIRMATION = ('"Header information of file saved to text.\\n'
 LOG_CALL = re.compile(r'^zvLogText\((".*")\) -> \S+$')
 CANCELLED = 'zvLogText("Process cancelled.") -> '
 MAX_RUNS_PER_CASE = 500
+# The host's status after a failed save: a run that stopped before its save
+# ends as a session that ran.
+SAVE_FAILED_STATUS = 5
+SAVE_CALL = "zvSaveCurrentSRF("
 
 
 def settings(case_file):
@@ -164,6 +168,13 @@ def calls_after_cancelling(trace):
     return calls
 
 
+def expected_status(normal, run):
+    if normal.status == SAVE_FAILED_STATUS and \
+            not any(line.startswith(SAVE_CALL) for line in run.trace):
+        return 0
+    return normal.status
+
+
 def check(before, normal, run):
     """The faults of one injected run, as texts."""
     faults = []
@@ -174,7 +185,7 @@ def check(before, normal, run):
     elif not run.object_made:
         if "host: createPlugin -> null" not in run.trace:
             faults.append("no plug-in object and no null result traced")
-    elif run.status != normal.status:
+    elif run.status != expected_status(normal, run):
         faults.append("host exit code %d, normal run %d" % (run.status, normal.status))
     if run.report["live"] != 0:
         faults.append("%d plug-in block(s) left at exit: %s" %

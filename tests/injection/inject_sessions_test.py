@@ -17,6 +17,7 @@ ERROR = 'zvLogText("Error while printing current SRF header data to ascii") -> 1
 NOT_WRITTEN = 'zvLogText("Header information could not be written to the text file brain.txt.") -> 1'
 NOT_WRITTEN_CUT = 'zvLogText("Header information could not be written to the text file bra") -> 1'
 CANCELLED = 'zvLogText("Process cancelled.") -> 1'
+SAVE_FAILED = 'zvSaveCurrentSRF("missing/x.ply") -> 0'
 OBJECT = "host: createPlugin -> object"
 NO_OBJECT = "host: createPlugin -> null"
 
@@ -40,6 +41,7 @@ class Checks(unittest.TestCase):
         whole = {"brain.txt": b"whole report\n"}
         normal_to_log = make_run([OBJECT, STARTED, REPORT])
         normal_to_file = make_run([OBJECT, STARTED, SAVED], whole)
+        normal_save_failed = make_run([OBJECT, STARTED, SAVE_FAILED], status=5)
         # (what, normal run, injected run, expected fault or None)
         cases = [
             ("same as normal", normal_to_log, make_run([OBJECT, STARTED, REPORT]), None),
@@ -70,6 +72,10 @@ class Checks(unittest.TestCase):
             ("half-written file left", normal_to_file,
              make_run([OBJECT, STARTED, NOT_WRITTEN], dict(before, **{"brain.txt.partial": b"wh"})),
              "neither as before"),
+            ("stopped before a save that fails", normal_save_failed,
+             make_run([OBJECT, STARTED, CANCELLED]), None),
+            ("a failed save ending as a success", normal_save_failed,
+             make_run([OBJECT, STARTED, SAVE_FAILED]), "host exit code 0, normal run 5"),
             ("confirmed, not written", normal_to_file,
              make_run([OBJECT, STARTED, SAVED], before), "confirmed saving"),
         ]

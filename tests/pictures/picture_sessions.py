@@ -107,13 +107,15 @@ def pictures_leave_the_trace_unchanged(session):
 
 
 def a_picture_that_cannot_be_written_fails_the_session(session):
-    code, errors = session.run(PAINT_RED, "--snapshot", "missing/end.png")
+    # Names whose folders exist, taken by a folder and by a file.
+    os.mkdir(session.path("end.png"))
+    code, errors = session.run(PAINT_RED, "--snapshot", "end.png")
     check(code == 4, f"exit code {code}, expected 4")
-    check("cannot write the picture missing/end.png" in errors, f"error output: {errors!r}")
-    # One folder is made, not a chain of them.
-    code, errors = session.run(PAINT_RED, "--pictures", "missing/deeper")
-    check(code == 4, f"exit code {code} for a missing parent folder, expected 4")
-    check("missing/deeper/redraw-0001.png" in errors, f"error output: {errors!r}")
+    check("cannot write the picture end.png" in errors, f"error output: {errors!r}")
+    open(session.path("shots"), "w").close()
+    code, errors = session.run(PAINT_RED, "--pictures", "shots")
+    check(code == 4, f"exit code {code} for a folder taken by a file, expected 4")
+    check("shots/redraw-0001.png" in errors, f"error output: {errors!r}")
 
 
 def octahedron(path, tip):

@@ -32,6 +32,7 @@ TEST(AnswerScript, ReadsEachKindOfAnswer) {
       {"cancel", AnswerKind::kCancel, 0, "", 1},
       {"file out.srf", AnswerKind::kFile, 0, "out.srf", 1},
       {"file C:\\a b\\c.srf", AnswerKind::kFile, 0, "C:\\a b\\c.srf", 1},
+      {"replace lh.pial", AnswerKind::kReplace, 0, "lh.pial", 1},
       {"# comment\n\n   \n  yes", AnswerKind::kYes, 0, "", 4},
       {"\tnumber 5", AnswerKind::kNumber, 5, "", 1},
   };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -143,6 +146,47 @@ TEST(Options, LocaleNamesAreKeptAsGiven) {
   std::string message;
   EXPECT_FALSE(parse({"--locale="}, &options, &message));
   EXPECT_EQ(message, "--locale: \"\" is not a valid value");
+}
+
+// A snapshot's name and folder, and the parent of the pictures' folder, are
+// checked before the session, so that a bad one costs no session.
+TEST(Options, PicturePlacesAreCheckedBeforeTheSession) {
+  char made[] = "/tmp/options_test_XXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  const std::string folder = made;
+  struct Case {
+    std::string option;
+    std::string value;
+    std::string message;  // empty where the place is fine
+  };
+  const Case cases[] = {
+      {"--snapshot", "end.png", ""},
+      {"--snapshot", folder + "/END.PNG", ""},
+      {"--snapshot", "/end.png", ""},
+      {"--snapshot", folder + "/end.jpg",
+       "--snapshot \"" + folder +
+           "/end.jpg\": the snapshot is a PNG file; its name must end in .png"},
+      {"--snapshot", "png",
+       "--snapshot \"png\": the snapshot is a PNG file; its name must end in .png"},
+      {"--snapshot", folder + "/missing/end.png",
+       "--snapshot \"" + folder + "/missing/end.png\": there is no folder \"" + folder +
+           "/missing\" to write it in"},
+      {"--pictures", "shots", ""},
+      {"--pictures", folder + "/shots/", ""},
+      {"--pictures", folder, ""},
+      {"--pictures", folder + "/missing/shots",
+       "--pictures \"" + folder + "/missing/shots\": there is no folder \"" + folder +
+           "/missing\" to make it in"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.option + " " + row.value);
+    Options options;
+    ASSERT_TRUE(parse({row.option.c_str(), row.value.c_str()}, &options));
+    GrowingText error;
+    EXPECT_EQ(checkPictureFiles(options, &error), row.message.empty());
+    EXPECT_EQ(std::string(error.text()), row.message);
+  }
+  rmdir(made);
 }
 
 TEST(Options, ShowVerticesRepeatsUpToItsLimit) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -54,6 +55,56 @@ TEST(SaveDialog, OpensInTheStartFolderOnlyWhenItExists) {
     EXPECT_FALSE(saveDialogFolder(startPath, &folder)) << (startPath ? startPath : "null");
     EXPECT_EQ(std::string(folder.text()), currentFolder) << (startPath ? startPath : "null");
   }
+  rmdir(made);
+}
+
+// As the system's dialog asks before replacing: a file that exists is
+// chosen only with a "replace" answer; after a "file" answer the dialog
+// takes the next answer, and a name nothing has needs no agreement.
+TEST(SaveDialog, AFileThatExistsIsChosenOnlyWithAReplaceAnswer) {
+  char made[] = "/tmp/save_dialog_XXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  const std::string folder = std::string(made) + "/";
+  // A file of the name, and a GIfTI surface's label file, which a save
+  // of "pair.surf.gii" writes beside it.
+  const std::string taken = folder + "taken.srf";
+  const std::string labels = folder + "pair.label.gii";
+  for (const std::string& name : {taken, labels}) {
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  struct Case {
+    std::string script;
+    bool chosen;
+    std::string path;
+    bool replace;
+  };
+  const Case cases[] = {
+      {"replace taken.srf\n", true, taken, true},
+      {"file taken.srf\nfile new.srf\n", true, folder + "new.srf", false},
+      {"file taken.srf\ncancel\n", false, "", false},
+      {"replace new.srf\n", true, folder + "new.srf", false},
+      {"file pair.surf.gii\ncancel\n", false, "", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.script);
+    AnswerScript script;
+    GrowingText error;
+    ASSERT_TRUE(script.parse(row.script.data(), row.script.size(), &error)) << error.text();
+    HostState state;
+    state.script = &script;
+    GrowingText path;
+    bool replace = !row.replace;
+    ASSERT_EQ(chooseSaveName(&state, "Save", folder.c_str(), "*.srf", &path, &replace), row.chosen);
+    EXPECT_EQ(script.unused(), 0);
+    EXPECT_FALSE(state.scriptFailed);
+    if (!row.chosen) continue;
+    EXPECT_EQ(std::string(path.text()), row.path);
+    EXPECT_EQ(replace, row.replace);
+  }
+  std::remove(taken.c_str());
+  std::remove(labels.c_str());
   rmdir(made);
 }
 

@@ -20,17 +20,22 @@ class ScriptAnswers : public ::testing::Test {
 };
 
 TEST_F(ScriptAnswers, GivesAnswersOfTheRightKind) {
-  load("number 42\nyes\nno\ntext abc\nfile x.srf\n");
+  load("number 42\nyes\nno\ntext abc\nfile x.srf\nreplace y.srf\n");
   int value = 0;
   ASSERT_TRUE(scriptInteger(&state_, "zvGetIntegerInput", &value));
   EXPECT_EQ(value, 42);
   EXPECT_TRUE(scriptYesNo(&state_, "zvYesNoMessageBox"));
   EXPECT_FALSE(scriptYesNo(&state_, "zvYesNoMessageBox"));
   GrowingText answer;
-  ASSERT_TRUE(scriptText(&state_, "zvGetTextInput", false, &answer));
+  ASSERT_TRUE(scriptText(&state_, "zvGetTextInput", &answer));
   EXPECT_STREQ(answer.text(), "abc");
-  ASSERT_TRUE(scriptText(&state_, "zvGetSaveFileName", true, &answer));
+  bool replace = true;
+  ASSERT_TRUE(scriptSaveName(&state_, "zvGetSaveFileName", &answer, &replace));
   EXPECT_STREQ(answer.text(), "x.srf");
+  EXPECT_FALSE(replace);
+  ASSERT_TRUE(scriptSaveName(&state_, "zvGetSaveFileName", &answer, &replace));
+  EXPECT_STREQ(answer.text(), "y.srf");
+  EXPECT_TRUE(replace);
   EXPECT_FALSE(state_.scriptFailed);
 }
 
@@ -40,8 +45,9 @@ TEST_F(ScriptAnswers, CancelFitsEveryPrompt) {
   GrowingText answer;
   EXPECT_FALSE(scriptInteger(&state_, "zvGetIntegerInput", &value));
   EXPECT_FALSE(scriptYesNo(&state_, "zvYesNoMessageBox"));
-  EXPECT_FALSE(scriptText(&state_, "zvGetTextInput", false, &answer));
-  EXPECT_FALSE(scriptText(&state_, "zvGetSaveFileName", true, &answer));
+  bool replace = false;
+  EXPECT_FALSE(scriptText(&state_, "zvGetTextInput", &answer));
+  EXPECT_FALSE(scriptSaveName(&state_, "zvGetSaveFileName", &answer, &replace));
   EXPECT_FALSE(state_.scriptFailed);
   EXPECT_EQ(script_.unused(), 0);
 }
@@ -59,7 +65,7 @@ TEST_F(ScriptAnswers, WrongKindFailsTheScriptAndCancelsFromThenOn) {
 TEST_F(ScriptAnswers, TextAndFileAnswersDoNotMix) {
   load("file a.srf\n");
   GrowingText answer;
-  EXPECT_FALSE(scriptText(&state_, "zvGetTextInput", false, &answer));
+  EXPECT_FALSE(scriptText(&state_, "zvGetTextInput", &answer));
   EXPECT_TRUE(state_.scriptFailed);
 }
 

@@ -107,7 +107,8 @@ TEST(SurfaceFile, SavedFileLoadsUnderItsPath) {
   makeAwkwardSurface(&original.surface);
   const std::string path = ::testing::TempDir() + "standin_round_trip.srf";
   GrowingText error;
-  ASSERT_TRUE(saveSurfaceFile(original.surface, path.c_str(), &error)) << error.text();
+  ASSERT_TRUE(saveSurfaceFile(original.surface, path.c_str(), Existing::kReplace, &error))
+      << error.text();
   OwnedSurface loaded;
   ASSERT_TRUE(loadSurfaceFile(path.c_str(), &loaded.surface, &error)) << error.text();
   std::remove(path.c_str());

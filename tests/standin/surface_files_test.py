@@ -129,9 +129,10 @@ class HostRun:
 
 
 def paint_and_save(test, surface, first, last, color, saved):
-    """The plug-in paints `first`..`last` in `color` and the host saves."""
+    """The plug-in paints `first`..`last` in `color` and the host saves,
+    replacing what an earlier save left under that name."""
     answers = (f"number 1\nnumber {first}\nnumber {last}\ntext {color:06X}\nyes\n"
-               f"file {saved.name}\n")
+               f"replace {saved.name}\n")
     run = HostRun(surface, answers, cwd=saved.parent)
     test.assertEqual(run.code, 0, run.errors)
     test.assertIn(f'zvSaveCurrentSRF("{saved.name}") -> 1', run.trace)
@@ -295,10 +296,14 @@ class Saving(Workspace):
             with self.subTest(name=name):
                 (self.dir / name).symlink_to("/dev/full")
                 run = HostRun(NIBABEL_DATA / "ascii.gii",
-                              f"number 1\nnumber 0\nnumber 0\ntext FF0000\nyes\nfile {name}\n",
-                              cwd=self.dir)
+                              f"number 1\nnumber 0\nnumber 0\ntext FF0000\nyes\nreplace {name}\n",
+                              extra=("--log", "host.log"), cwd=self.dir)
                 self.assertIn(f'zvSaveCurrentSRF("{name}") -> 0', run.trace)
                 self.assertEqual(run.errors, [f'Zandrovix.exe: cannot write "{name}"'])
+                # The host tells it in its log and ends with a status of its own.
+                message = f'Zandrovix: the surface was not saved: cannot write "{name}"'
+                self.assertEqual((self.dir / "host.log").read_text().splitlines()[-1], message)
+                self.assertEqual(run.code, 5)
 
 
     def save_pair(self):

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -382,11 +384,12 @@ TEST_P(SavedSurface, LoadsBackWithEveryValueTheRecordHolds) {
   const std::string path = ::testing::TempDir() + "standin_saved_" + GetParam();
   GrowingText error;
   if (!kGiftiAvailable && &surfaceFormatForName(path.c_str(), nullptr) == &kGiftiFormat) {
-    EXPECT_FALSE(saveSurfaceFile(original.surface, path.c_str(), &error));
+    EXPECT_FALSE(saveSurfaceFile(original.surface, path.c_str(), Existing::kReplace, &error));
     EXPECT_NE(std::strstr(error.text(), "cannot save GIfTI"), nullptr) << error.text();
     return;
   }
-  ASSERT_TRUE(saveSurfaceFile(original.surface, path.c_str(), &error)) << error.text();
+  ASSERT_TRUE(saveSurfaceFile(original.surface, path.c_str(), Existing::kReplace, &error))
+      << error.text();
   OwnedSurface loaded;
   bool read = loadSurfaceFile(path.c_str(), &loaded.surface, &error);
   std::remove(path.c_str());
@@ -418,12 +421,48 @@ INSTANTIATE_TEST_SUITE_P(Formats, SavedSurface,
                          ::testing::Values("surface.ply", "surface.srf", "surface.gii",
                                            "surface.GII", "surface.surf.gii"));
 
+// Whatever the dialog asked, a save writes over a file that exists only
+// when it may, decided as the file is opened: a link counts, even one that
+// leads nowhere.
+TEST(SavingSurface, AFileThatExistsIsReplacedOnlyWhenTheSaveMay) {
+  OwnedSurface original;
+  ASSERT_TRUE(allocateSurface(&original.surface, 0, 0));
+  for (const char* name : {"standin_kept.ply", "standin_kept.gii"}) {
+    SCOPED_TRACE(name);
+    if (!kGiftiAvailable && &surfaceFormatForName(name, nullptr) == &kGiftiFormat) continue;
+    const std::string path = ::testing::TempDir() + name;
+    const std::string link = path + ".link";
+    std::remove(link.c_str());
+    std::remove((path + ".nowhere").c_str());
+    ASSERT_EQ(symlink((path + ".nowhere").c_str(), link.c_str()), 0);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("kept", file);
+    std::fclose(file);
+    GrowingText error;
+    EXPECT_FALSE(saveSurfaceFile(original.surface, path.c_str(), Existing::kKeep, &error));
+    EXPECT_NE(std::strstr(error.text(), "exists"), nullptr) << error.text();
+    GrowingText contents;
+    ASSERT_TRUE(readFile(path.c_str(), &contents));
+    EXPECT_STREQ(contents.text(), "kept");
+    EXPECT_FALSE(saveSurfaceFile(original.surface, link.c_str(), Existing::kKeep, &error));
+    EXPECT_NE(access((path + ".nowhere").c_str(), F_OK), 0);
+    EXPECT_TRUE(saveSurfaceFile(original.surface, path.c_str(), Existing::kReplace, &error))
+        << error.text();
+    GrowingText replaced;
+    ASSERT_TRUE(readFile(path.c_str(), &replaced));
+    EXPECT_STRNE(replaced.text(), "kept");
+    std::remove(path.c_str());
+    std::remove(link.c_str());
+  }
+}
+
 TEST(SavingSurface, AnUnwritablePlaceIsReported) {
   OwnedSurface original;
   ASSERT_TRUE(allocateSurface(&original.surface, 0, 0));
   for (const char* name : {"/nonexistent folder/surface.gii", "/nonexistent folder/surface.ply"}) {
     GrowingText error;
-    EXPECT_FALSE(saveSurfaceFile(original.surface, name, &error)) << name;
+    EXPECT_FALSE(saveSurfaceFile(original.surface, name, Existing::kReplace, &error)) << name;
     EXPECT_NE(std::strstr(error.text(), name), nullptr) << error.text();
   }
 }

@@ -5,7 +5,8 @@
 # should cost no more than a plain fill. Then compiles the fill of long
 # ranges likewise and fails unless its code holds the string store
 # (rep stos) and streaming stores (movnt), which write cache lines without
-# reading them first.
+# reading them first, followed in the same function by the store fence
+# (sfence).
 #
 #   cmake -DCOMPILE_COMMANDS=<compile_commands.json> -DWORK_DIR=<folder>
 #         "-DSOURCES=<source>;<source>" -DFILL_SOURCE=<source>
@@ -83,4 +84,12 @@ foreach(instruction "rep[ \t]+stos" "movnt")
     message(FATAL_ERROR "the fill of long ranges has no ${instruction}:\n${disassembly}")
   endif()
 endforeach()
-message(STATUS "the fill of long ranges uses the string store and streaming stores")
+# Streaming stores are weakly ordered: the store fence must follow the last
+# of them, in the same function, so that they are seen before what follows.
+string(FIND "${disassembly}" "movnt" lastStream REVERSE)
+string(SUBSTRING "${disassembly}" ${lastStream} -1 afterStreams)
+string(REGEX REPLACE "\n[0-9a-f]+ <.*" "" afterStreams "${afterStreams}")
+if(NOT afterStreams MATCHES "\n[^\n]*sfence")
+  message(FATAL_ERROR "no sfence follows the last streaming store of the fill:\n${disassembly}")
+endif()
+message(STATUS "the fill of long ranges uses the string store and streaming stores, then sfence")

@@ -85,6 +85,11 @@ struct Reading {
   // ended, or its start tag; the file's bytes that skipped expat so far.
   size_t dataEnd = 0;
   size_t skipped = 0;
+  // Where the fast path last found the next '<' and the next '&' of the
+  // file (the end of what it looked at: none); the piece ends before them
+  // reuse them instead of looking through the same text again.
+  size_t nextTag = 0;
+  size_t nextReference = 0;
   uint64_t claimedBytes = 0;
   GrowingText name;
   GrowingText value;
@@ -313,18 +318,26 @@ void XMLCALL refuseSkippedEntity(void* context, const XML_Char*, int) {
   if (!reading->failed) fail(reading, "not a valid GIfTI file (it uses an undeclared entity)");
 }
 
+// Where the first `byte` of data[at, limit) is, or `limit`.
+size_t placeOf(const unsigned char* data, size_t at, size_t limit, int byte) {
+  const void* found = memchr(data + at, byte, limit - at);
+  return found == nullptr ? limit
+                          : static_cast<size_t>(static_cast<const unsigned char*>(found) - data);
+}
+
 // Expat reads every byte of the Data text only to hand it on unchanged; the
 // text after `at` is decoded here directly instead when expat stopped at
 // `at` inside a Data element, with nothing of it held back, and what
-// follows up to "</Data" is plain text. Returns where expat goes on.
+// follows up to "</Data" is plain text. Returns where expat goes on. Each
+// byte is looked at once however many pieces end before a '<' or '&'.
 size_t decodePlainData(const unsigned char* data, size_t size, size_t at, Reading* reading) {
   if (reading->failed || reading->depth == 0 ||
       reading->stack[reading->depth - 1] != Element::kData || reading->dataEnd != at) {
     return at;
   }
-  const void* found = memchr(data + at, '<', size - at);
-  if (found == nullptr) return at;
-  const size_t end = static_cast<size_t>(static_cast<const unsigned char*>(found) - data);
+  if (reading->nextTag < at) reading->nextTag = placeOf(data, at, size, '<');
+  const size_t end = reading->nextTag;
+  if (end == size) return at;
   static const char kEndTag[] = "</Data";
   const size_t tagLength = sizeof(kEndTag) - 1;
   if (size - end <= tagLength || memcmp(data + end, kEndTag, tagLength) != 0 ||
@@ -336,7 +349,8 @@ size_t decodePlainData(const unsigned char* data, size_t size, size_t at, Readin
   // Without references, the text is what expat would give, but that expat
   // makes CR LF and CR a LF, which is white space to the decoders alike. A
   // byte that expat refuses, the decoders refuse too.
-  if (memchr(data + at, '&', end - at) != nullptr) return at;
+  if (reading->nextReference < at) reading->nextReference = placeOf(data, at, end, '&');
+  if (reading->nextReference < end) return at;
   GrowingText reason;
   if (!reading->decoder.take(reinterpret_cast<const char*>(data + at), end - at, &reason)) {
     reading->error->appendFormat("array %d %s", reading->arrays.count() - 1, reason.text());

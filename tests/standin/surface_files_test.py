@@ -235,6 +235,27 @@ class GiftiEncodings(Workspace):
         colors[5] = COLOR_TAG | 0xABCDEF
         self.assert_saved_surface(saved, coords, faces, colors)
 
+    def test_character_references_where_the_first_piece_ends_read_exactly(self):
+        # A digit 1 of the coordinates written as &#49;, past the end of the
+        # first piece that the reader gives expat, where the Data text may
+        # skip expat, and across that end, where expat holds part of it back.
+        coords, faces = small_mesh(3000, seed=5)
+        source = self.dir / "in.gii"
+        gifti_file(source, [gifti_array(coords, POINTSET, "ASCII"),
+                            gifti_array(faces, TRIANGLE, "Base64Binary")])
+        plain = source.read_bytes()
+        for offset in (100000, 65536 - 2):
+            with self.subTest(offset=offset):
+                # Blanks before its number move a digit 1 to `offset`.
+                digit = plain.rindex(b"1", 0, offset + 1)
+                blank = plain.rindex(b" ", 0, digit)
+                text = plain[:blank] + b" " * (offset - digit) + plain[blank:]
+                source.write_bytes(text[:offset] + b"&#49;" + text[offset + 1:])
+                saved = paint_and_save(self, source, 7, 7, 0x123456, self.dir / "out.gii")
+                colors = [0] * 3000
+                colors[7] = COLOR_TAG | 0x123456
+                self.assert_saved_surface(saved, coords, faces, colors)
+
     def test_double_coordinates_and_float_rgba_colors(self):
         coords, faces = small_mesh(6)
         rgba = np.array([[1, 0, 0, 1], [0, 1, 0, 1], [0, 0, 1, 1], [0.5, 0.5, 0.5, 1],
@@ -256,6 +277,8 @@ class GiftiEncodings(Workspace):
                           COLOR_TAG | 0x090807]),
                 ([rgba, values], [5, 6, 7, 8]),
                 ([values, rgba], [5, 6, 7, 8]),
+                # Three channels are no RGBA colours.
+                ([rgba[:, :3].copy()], [0, 0, 0, 0]),
                 ([], [0, 0, 0, 0])):
             with self.subTest(arrays=len(arrays)):
                 source = self.dir / "in.gii"
@@ -476,6 +499,16 @@ class Malformed(Workspace):
             return path.read_bytes()
 
         ascii_coords = gifti_array(coords, POINTSET, "ASCII")
+        mesh = gifti(ascii_coords, gifti_array(faces, TRIANGLE))
+        base64_coords = gifti_array(coords, POINTSET, "Base64Binary")
+        packed = base64.b64encode(coords.tobytes()).decode()
+        compressed = base64.b64encode(zlib.compress(coords.tobytes())).decode()
+        # An array that claims the bytes the file could still hold once the
+        # mesh's 120 are counted, less 60: within the limit alone, past it
+        # with them. Its dimension has ten digits, so the size is known.
+        claim = gifti(ascii_coords, gifti_array(faces, TRIANGLE),
+                      gifti_array(np.zeros(1, np.uint8), NONE).replace('Dim0="1"', 'Dim0="#"'))
+        claimed = 1100 * (len(claim) + 9) + 4096 - 60
         cases = [
             ("empty", b"", "the file is empty"),
             ("unknown", b"solid cube\nfacet normal 0 0 1\n", "unknown file type"),
@@ -535,6 +568,44 @@ class Malformed(Workspace):
                 b'Dim0="6"', b'Dim0="2000000000"', 1), "impossible dimensions"),
             ("gii claims too much", gifti(ascii_coords, gifti_array(faces, TRIANGLE)).replace(
                 b'Dim0="6"', b'Dim0="100000000"', 1), "more than the file can hold"),
+            ("gii claims too much in two arrays", claim.replace(b"#", b"%010d" % claimed),
+             f"the arrays claim {claimed + 120} bytes, more than the file can hold"),
+            ("gii dimension digits that wrap", gifti(ascii_coords.replace(
+                'Dim0="6"', 'Dim0="18446744073709551622"'), gifti_array(faces, TRIANGLE)),
+             "array 0 has impossible dimensions"),
+            ("gii beyond the triangle limit", mesh.replace(b'Dim0="4"', b'Dim0="134217729"', 1)
+             .replace(b"</GIFTI>", b"<!--" + b" " * 1470000 + b"-->\n</GIFTI>", 1),
+             "the surface has 134217729 triangles, more than the 134217728 the host loads"),
+            # One level deeper than the reader's stack of open elements.
+            ("gii nested too deep", mesh.replace(b"<LabelTable/>",
+                                                 b"<LabelTable/>" + b"<x>" * 32 + b"</x>" * 32),
+             "its elements nest too deep"),
+            ("gii internal entity", mesh.replace(b'gifti.dtd">', b'gifti.dtd" [<!ENTITY e "1">]>'),
+             "it declares XML entities"),
+            # A metadata value past the limit, in lines that each are short.
+            ("gii metadata too long", mesh.replace(
+                b"<MetaData></MetaData>", b"<MetaData><MD><Name>note</Name><Value>"
+                + (b"x" * 1023 + b"\n") * 1024 + b"x</Value></MD></MetaData>", 1),
+             "the file's metadata holds a name or value too long to read"),
+            ("gii two Data elements", gifti(ascii_coords, gifti_array(faces, TRIANGLE, "ASCII")
+                                            .replace(" 0 3 4", " </Data><Data>0 3 4")),
+             "a DataArray with two Data elements"),
+            # Each line of the text fits the 36 bytes, all of them do not.
+            ("gii line-broken Base64 beyond its dimensions", gifti(
+                base64_coords.replace('Dim0="6"', 'Dim0="3"').replace(packed, "\n".join(
+                    packed[at:at + 16] for at in range(0, len(packed), 16))),
+                gifti_array(faces[:1], TRIANGLE)),
+             "array 0 holds more than the 36 bytes its dimensions give"),
+            ("gii one ASCII value beyond its dimensions", gifti(
+                ascii_coords.replace("</Data>", " 1.0</Data>"), gifti_array(faces, TRIANGLE)),
+             "array 0 holds more than the 18 values its dimensions give"),
+            ("gii stray Base64 character", gifti(base64_coords.replace("</Data>", "A</Data>"),
+                                                 gifti_array(faces, TRIANGLE)),
+             "array 0 holds Base64 text that is cut short"),
+            ("gii compressed data without its checksum", gifti(gifti_array(
+                coords, POINTSET).replace(compressed, base64.b64encode(
+                    zlib.compress(coords.tobytes())[:-4]).decode()), gifti_array(faces, TRIANGLE)),
+             "array 0 holds compressed data that is cut short"),
         ]
         for name, data, reason in cases:
             with self.subTest(case=name):

@@ -295,10 +295,17 @@ TEST_F(TextFileTest, OnlyARegularFileIsWritten) {
   close(reader);
   alarm(0);
 
-  ASSERT_EQ(symlink("/dev/null", path("null.txt").c_str()), 0);
+  // A null device of the test's own where root may make one, so that a
+  // fault here never replaces the machine's /dev/null; others cannot write
+  // in /dev.
+  const bool ownDevice = mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  ASSERT_EQ(symlink(ownDevice ? path("null").c_str() : "/dev/null", path("null.txt").c_str()), 0);
   EXPECT_FALSE(replaceTextFile(path("null.txt").c_str(), kReport, sizeof(kReport) - 1));
-  if (mknod(path("device.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-    EXPECT_FALSE(replaceTextFile(path("device.txt").c_str(), kReport, sizeof(kReport) - 1));
+  if (ownDevice) {
+    EXPECT_FALSE(replaceTextFile(path("null").c_str(), kReport, sizeof(kReport) - 1));
+    struct stat device;
+    ASSERT_EQ(stat(path("null").c_str(), &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
   }
   ASSERT_EQ(symlink("made.txt", path("dangling.txt").c_str()), 0);
   EXPECT_FALSE(replaceTextFile(path("dangling.txt").c_str(), kReport, sizeof(kReport) - 1));

@@ -1,6 +1,7 @@
 // GIfTI in builds without libgiftiio (the Windows stand-in host): every
 // attempt says plainly that this build cannot.
 
+#include "standin/files/shape_file.h"
 #include "standin/files/surface_formats.h"
 
 namespace standin {
@@ -12,6 +13,13 @@ bool decodeSurfaceGifti(const unsigned char*, size_t, HostSurface* surface, Grow
   error->append("a GIfTI file, which this build of Zandrovix.exe cannot read (it reads ");
   appendSurfaceFormatNames(error, " and ", &kGiftiFormat);
   error->append(" surfaces)");
+  return false;
+}
+
+bool decodeShapeGifti(const unsigned char*, size_t, float**, int32_t*, GrowingText* error) {
+  error->append(
+      "a GIfTI file, which this build of Zandrovix.exe cannot read (it reads FreeSurfer curv "
+      "files)");
   return false;
 }
 

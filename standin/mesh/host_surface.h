@@ -41,6 +41,10 @@ struct HostSurface {
   // GIfTI file that holds none: such a surface is looked at from its lateral
   // side by default, not by the record's rotation.
   bool ownDisplayFields = false;
+  // One value per vertex from a shape file (sulcal depth or curvature), whose
+  // sign decides convex or concave there (surface_shape.h); null without
+  // one, and then the mesh's own shape decides.
+  float* shapeValues = nullptr;
 };
 
 // Gives back the surface's memory and leaves it empty.

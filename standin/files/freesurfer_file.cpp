@@ -144,11 +144,6 @@ bool decodeShapeFreeSurfer(const unsigned char* data, size_t size, float** value
     error->appendFormat("the FreeSurfer curv file holds %u values per vertex, not 1", perVertex);
     return false;
   }
-  if (vertices > INT32_MAX) {
-    error->appendFormat("the FreeSurfer curv file has a negative vertex count (%d)",
-                        static_cast<int32_t>(vertices));
-    return false;
-  }
   if (!checkSurfaceSize(vertices, 0, error)) return false;
   uint64_t needed = static_cast<uint64_t>(vertices) * 4;
   if (needed > size - kCurvHeaderSize) {

@@ -405,7 +405,7 @@ bool decodeShapeGifti(const unsigned char* data, size_t size, float** values, in
   Reading reading;
   reading.fileSize = size;
   reading.error = error;
-  return parse(data, size, &reading) && takeGiftiShapeValues(&reading.arrays, values, count, error);
+  return parse(data, size, &reading) && copyGiftiShapeValues(reading.arrays, values, count, error);
 }
 
 bool decodeSurfaceGifti(const unsigned char* data, size_t size, HostSurface* surface,

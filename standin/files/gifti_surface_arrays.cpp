@@ -388,8 +388,9 @@ bool buildGiftiSurface(GiftiArrays* arrays, const HostSurface& fields, HostSurfa
   return true;
 }
 
-bool takeGiftiShapeValues(GiftiArrays* arrays, float** values, int32_t* count, GrowingText* error) {
-  const GiftiArray* shape = arrays->firstShape();
+bool copyGiftiShapeValues(const GiftiArrays& arrays, float** values, int32_t* count,
+                          GrowingText* error) {
+  const GiftiArray* shape = arrays.firstShape();
   if (shape == nullptr) {
     error->append("the file has no array of one 32-bit float per vertex");
     return false;

@@ -90,10 +90,11 @@ bool allocateGiftiArray(GiftiArray* array, GrowingText* error);
 bool buildGiftiSurface(GiftiArrays* arrays, const HostSurface& fields, HostSurface* surface,
                        GrowingText* error);
 
-// Takes the values of the arrays' first shape array (GiftiArrays::firstShape)
-// as `*values`, one per row, which become the caller's to free, and their
-// number as `*count`. Returns false with one line in `error` when there is
-// no such array or memory runs out.
-bool takeGiftiShapeValues(GiftiArrays* arrays, float** values, int32_t* count, GrowingText* error);
+// Copies the values of the arrays' first shape array
+// (GiftiArrays::firstShape) to `*values`, one per row, a buffer that becomes
+// the caller's to free, and gives their number as `*count`. Returns false
+// with one line in `error` when there is no such array or memory runs out.
+bool copyGiftiShapeValues(const GiftiArrays& arrays, float** values, int32_t* count,
+                          GrowingText* error);
 
 }  // namespace standin

@@ -1,10 +1,13 @@
 // The FreeSurfer row of the table of formats: reading and writing FreeSurfer
-// triangle surfaces; the format is described in surface_formats.h. Counts
-// are checked against the file's size before anything is allocated.
+// triangle surfaces, and reading curv files of values per vertex; the
+// formats are described in surface_formats.h and shape_file.h. Counts are
+// checked against the file's size before anything is allocated.
 
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include "standin/files/shape_file.h"
 #include "standin/files/surface_file.h"
 #include "standin/files/surface_formats.h"
 #include "standin/mesh/surface_anatomy.h"
@@ -16,6 +19,10 @@ namespace {
 const size_t kMagicSize = 3;
 const unsigned char kTriangleMagic[kMagicSize] = {0xFF, 0xFF, 0xFE};
 const unsigned char kQuadMagic[kMagicSize] = {0xFF, 0xFF, 0xFF};
+// A curv file starts with the same bytes as a quad surface.
+const unsigned char* const kCurvMagic = kQuadMagic;
+// After its magic: the vertex count, the face count, the values per vertex.
+const size_t kCurvHeaderSize = kMagicSize + 12;
 // The "created by" line is free text; real ones are well under this.
 const size_t kLongestCreatedByLine = 4096;
 
@@ -139,6 +146,49 @@ bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface
     return false;
   }
   setOwnDisplayFields(surface);
+  return true;
+}
+
+bool isFreeSurferCurv(const unsigned char* data, size_t size) {
+  return startsWithMagic(data, size, kCurvMagic);
+}
+
+bool decodeShapeFreeSurfer(const unsigned char* data, size_t size, float** values, int32_t* count,
+                           GrowingText* error) {
+  if (!isFreeSurferCurv(data, size)) {
+    error->append("not a FreeSurfer curv file");
+    return false;
+  }
+  if (size < kCurvHeaderSize) {
+    error->append("the FreeSurfer curv file ends before its counts");
+    return false;
+  }
+  uint32_t vertices = bigEndian32(data + kMagicSize);
+  uint32_t perVertex = bigEndian32(data + kMagicSize + 8);
+  if (perVertex != 1) {
+    error->appendFormat("the FreeSurfer curv file holds %u values per vertex, not 1", perVertex);
+    return false;
+  }
+  if (!checkSurfaceSize(vertices, 0, error)) return false;
+  uint64_t needed = static_cast<uint64_t>(vertices) * 4;
+  if (needed > size - kCurvHeaderSize) {
+    error->appendFormat(
+        "the FreeSurfer curv file is truncated: %u values need %llu bytes, %llu follow the counts",
+        vertices, static_cast<unsigned long long>(needed),
+        static_cast<unsigned long long>(size - kCurvHeaderSize));
+    return false;
+  }
+  // At least one element, so that a file of no values still gives values.
+  *values = static_cast<float*>(malloc(vertices > 0 ? needed : 1));
+  if (*values == nullptr) {
+    error->append("out of memory");
+    return false;
+  }
+  for (size_t vertex = 0; vertex < vertices; ++vertex) {
+    uint32_t bits = bigEndian32(data + kCurvHeaderSize + vertex * 4);
+    memcpy(&(*values)[vertex], &bits, sizeof(bits));
+  }
+  *count = static_cast<int32_t>(vertices);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // GIfTI in builds without libgiftiio (the Windows stand-in host): every
 // attempt says plainly that this build cannot.
 
+#include "standin/files/shape_file.h"
 #include "standin/files/surface_formats.h"
 
 namespace standin {
@@ -17,6 +18,13 @@ bool decodeSurfaceGifti(const unsigned char*, size_t, HostSurface* surface, Grow
 
 bool decodeGiftiColorValues(const unsigned char*, size_t, HostSurface*, GrowingText* error) {
   error->append("a GIfTI file, which this build of Zandrovix.exe cannot read");
+  return false;
+}
+
+bool decodeShapeGifti(const unsigned char*, size_t, float**, int32_t*, GrowingText* error) {
+  error->append(
+      "a GIfTI file, which this build of Zandrovix.exe cannot read (it reads FreeSurfer curv "
+      "files)");
   return false;
 }
 

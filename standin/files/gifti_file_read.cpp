@@ -14,6 +14,7 @@
 #include "standin/files/gifti_array_data.h"
 #include "standin/files/gifti_common.h"
 #include "standin/files/gifti_surface_arrays.h"
+#include "standin/files/shape_file.h"
 #include "standin/files/surface_file.h"
 #include "standin/files/surface_formats.h"
 #include "standin/mesh/surface_anatomy.h"
@@ -414,6 +415,14 @@ bool parse(const unsigned char* data, size_t size, Reading* reading) {
 }
 
 }  // namespace
+
+bool decodeShapeGifti(const unsigned char* data, size_t size, float** values, int32_t* count,
+                      GrowingText* error) {
+  Reading reading;
+  reading.fileSize = size;
+  reading.error = error;
+  return parse(data, size, &reading) && copyGiftiShapeValues(reading.arrays, values, count, error);
+}
 
 bool decodeSurfaceGifti(const unsigned char* data, size_t size, HostSurface* surface,
                         GrowingText* error) {

@@ -143,6 +143,11 @@ bool mayHoldColors(const GiftiArray& array) {
          isPerVertex(array, array.dimensions[0], 4);
 }
 
+bool mayHoldShape(const GiftiArray& array) {
+  return array.intent == GiftiIntent::kOther && array.type == GiftiType::kFloat32 &&
+         isPerVertex(array, array.dimensions[0], 1);
+}
+
 // Element (row, column) of a two-dimensional array, in either index order.
 size_t elementAt(const GiftiArray& array, size_t row, size_t column) {
   if (array.columnMajor) return column * static_cast<size_t>(array.dimensions[0]) + row;
@@ -250,9 +255,16 @@ GiftiArray* GiftiArrays::first(GiftiIntent intent) {
   return const_cast<GiftiArray*>(static_cast<const GiftiArrays*>(this)->first(intent));
 }
 
+const GiftiArray* GiftiArrays::firstShape() const {
+  for (int index = 0; index < count_; ++index) {
+    if (mayHoldShape(arrays_[index])) return &arrays_[index];
+  }
+  return nullptr;
+}
+
 void GiftiArrays::keepIfUsed(int index) {
   GiftiArray& array = arrays_[index];
-  bool used = mayHoldColors(array) ||
+  bool used = mayHoldColors(array) || firstShape() == &array ||
               (array.intent != GiftiIntent::kOther && first(array.intent) == &array);
   if (used) return;
   free(array.data);
@@ -383,6 +395,26 @@ bool buildGiftiSurface(GiftiArrays* arrays, const HostSurface& fields, HostSurfa
            reinterpret_cast<const char*>(&fields) + field.offset,
            static_cast<size_t>(field.count) * 4);
   }
+  return true;
+}
+
+bool copyGiftiShapeValues(const GiftiArrays& arrays, float** values, int32_t* count,
+                          GrowingText* error) {
+  const GiftiArray* shape = arrays.firstShape();
+  if (shape == nullptr) {
+    error->append("the file has no array of one 32-bit float per vertex");
+    return false;
+  }
+  // One value per row is stored alike in either index order. At least one
+  // element, so that a file of no values still gives values.
+  const size_t rows = static_cast<size_t>(shape->dimensions[0]);
+  *values = static_cast<float*>(malloc((rows > 0 ? rows : 1) * sizeof(float)));
+  if (*values == nullptr) {
+    error->append("out of memory");
+    return false;
+  }
+  if (rows > 0) memcpy(*values, shape->data, rows * sizeof(float));
+  *count = static_cast<int32_t>(rows);
   return true;
 }
 

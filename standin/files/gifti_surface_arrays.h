@@ -53,9 +53,12 @@ class GiftiArrays {
   // The first array of `intent`, or null.
   const GiftiArray* first(GiftiIntent intent) const;
   GiftiArray* first(GiftiIntent intent);
+  // The first array of one 32-bit float per row, of neither mesh intent
+  // (the values of a .shape.gii or .func.gii file), or null.
+  const GiftiArray* firstShape() const;
   // Frees the values of array `index` unless the surface may use them: the
-  // first POINTSET and TRIANGLE arrays, and every array that may hold the
-  // colours.
+  // first POINTSET and TRIANGLE arrays, every array that may hold the
+  // colours, and the first that may hold shape values.
   void keepIfUsed(int index);
 
  private:
@@ -90,5 +93,12 @@ bool buildGiftiSurface(GiftiArrays* arrays, const HostSurface& fields, HostSurfa
 // Copies the first INT32 array of one value per vertex of `surface` into its
 // colours. Returns false, the colours unchanged, when there is none.
 bool readGiftiColorValues(const GiftiArrays& arrays, HostSurface* surface);
+
+// Copies the values of the arrays' first shape array
+// (GiftiArrays::firstShape) to `*values`, one per row, a buffer that becomes
+// the caller's to free, and gives their number as `*count`. Returns false
+// with one line in `error` when there is no such array or memory runs out.
+bool copyGiftiShapeValues(const GiftiArrays& arrays, float** values, int32_t* count,
+                          GrowingText* error);
 
 }  // namespace standin

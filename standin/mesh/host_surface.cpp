@@ -39,6 +39,7 @@ void releaseSurface(HostSurface* surface) {
   free(surface->triangles);
   releaseGuarded(surface->colors);
   free(surface->fileName);
+  free(surface->shapeValues);
   *surface = HostSurface();
 }
 

@@ -57,6 +57,10 @@ struct HostSurface {
   // The format of the file the surface was loaded from; null for the sample.
   // A save under a name without a known ending keeps it.
   const SurfaceFormat* loadedFormat = nullptr;
+  // One value per vertex from a shape file (sulcal depth or curvature), whose
+  // sign decides convex or concave there (surface_shape.h); null without
+  // one, and then the mesh's own shape decides.
+  float* shapeValues = nullptr;
 };
 
 // Gives back the surface's memory and leaves it empty.

@@ -105,7 +105,10 @@ bool computeSurfaceShape(const HostSurface& surface, SurfaceShape* shape) {
         double mean = sums[vertex * 3 + static_cast<size_t>(axis)] / counts[vertex];
         along += (position[axis] - mean) * normal[axis];
       }
-      // A NaN (from a coordinate that is not finite) counts as convex.
+      // A shape value is positive in a sulcus, where the mesh dents in.
+      if (surface.shapeValues != nullptr) along = -static_cast<double>(surface.shapeValues[vertex]);
+      // A NaN (from a coordinate or shape value that is not finite) counts
+      // as convex.
       shape->convex[vertex] = along < 0.0 ? 0 : 1;
     }
   }

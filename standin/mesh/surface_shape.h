@@ -20,11 +20,15 @@ struct SurfaceShape {
   uint8_t* convex = nullptr;
 };
 
-// Computes `shape` for `surface`, after releasing what it held. A vertex is
-// convex when it lies on the side of its normal of the mean of its
-// neighbours, or level with it; a vertex without neighbours counts as convex.
-// Triangles with an index outside the vertices are left out. Returns false
-// when memory runs out, leaving `shape` empty.
+// Computes `shape` for `surface`, after releasing what it held. With shape
+// values (sulcal depth or curvature, as FreeSurfer signs them), a vertex is
+// concave where its value is positive (a sulcus) and convex elsewhere (a
+// gyrus; zero and not-a-number too): an inflated surface shows the folds of
+// the folded one. Without, a vertex is convex when it lies on the side of
+// its normal of the mean of its neighbours, or level with it; a vertex
+// without neighbours counts as convex. Triangles with an index outside the
+// vertices are left out. Returns false when memory runs out, leaving
+// `shape` empty.
 bool computeSurfaceShape(const HostSurface& surface, SurfaceShape* shape);
 
 // Gives back the shape's memory and leaves it empty.

@@ -10,6 +10,7 @@
 #include "platform/terminal.h"
 #include "standin/base/trace.h"
 #include "standin/calls/host_state.h"
+#include "standin/files/shape_file.h"
 #include "standin/files/surface_file.h"
 #include "standin/mesh/sample_surface.h"
 #include "standin/session/options.h"
@@ -121,6 +122,16 @@ int prepareAndRun(const Options& options, HostState* state, standin::AnswerScrip
   line.appendFormat(", %d vertices, %d triangles", state->surface.vertexCount,
                     state->surface.triangleCount);
   standin::writeTraceLine(line);
+  if (options.shapePath != nullptr) {
+    if (!standin::loadShapeFile(options.shapePath, &state->surface, &error)) {
+      return fail(kExitSetupError, "no shape: ", error.text());
+    }
+    line.clear();
+    line.append("host: shape ");
+    standin::appendQuoted(&line, options.shapePath);
+    line.appendFormat(", %d values", state->surface.vertexCount);
+    standin::writeTraceLine(line);
+  }
 
   GrowingText pluginPath;
   if (!choosePlugin(options, &pluginPath)) {

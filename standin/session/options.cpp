@@ -187,6 +187,17 @@ const OptionRow kOptionRows[] = {
        options->surfaceName = value;
        return true;
      }},
+    {"--shape", "FILE",
+     "convex or concave per vertex, in pictures and saved colours,\n"
+     "by the sign of one value per vertex: a FreeSurfer sulc or\n"
+     "curv file, or a GIfTI .shape.gii or .func.gii (for an inflated\n"
+     "surface, those of the folded one). Positive is concave (a\n"
+     "sulcus), zero or negative convex (a gyrus). Default: whether\n"
+     "the mesh bulges out or dents in at the vertex",
+     [](const char* value, Options* options) {
+       options->shapePath = value;
+       return true;
+     }},
     {"--surface-record", "HOW",
      "how zvGetCurrentSRF fills the record: full (default),\n"
      "no-vertices, no-colors, no-file-name, or unfilled",

@@ -15,6 +15,8 @@ struct Options {
   const char* surfacePath = nullptr;
   // Replaces the current surface's file name.
   const char* surfaceName = nullptr;
+  // Values per vertex whose sign decides convex or concave.
+  const char* shapePath = nullptr;
   const char* answersPath = nullptr;
   const char* tracePath = nullptr;
   const char* logPath = nullptr;

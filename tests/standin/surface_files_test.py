@@ -422,6 +422,28 @@ class NibabelFiles(Workspace):
         expected[0] = 0x3FFFFFFF
         self.assert_saved_surface(saved, coords, faces, expected)
 
+    def test_a_shape_file_decides_convex_and_concave_by_its_signs(self):
+        # The shape's positive values (sulci) make vertices concave, the
+        # others convex, in the saved colours as in pictures: vertex 1 dents
+        # in and vertex 3 bulges out, as the mesh shows them without it.
+        # nibabel writes the .shape.gii.
+        coords, faces = small_mesh(8, seed=2)
+        source = self.dir / "in.gii"
+        gifti_file(source, [gifti_array(coords, POINTSET), gifti_array(faces, TRIANGLE)])
+        depth = np.array([1.5, -2, 0, 0.25, -0.0, 3e-39, -1e-3, 7], np.float32)
+        shape = self.dir / "lh.sulc.shape.gii"
+        nibabel.save(nibabel.gifti.GiftiImage(darrays=[nibabel.gifti.GiftiDataArray(
+            depth, intent="NIFTI_INTENT_SHAPE", datatype="NIFTI_TYPE_FLOAT32")]), str(shape))
+        answers = "number 1\nnumber 6\nnumber 6\ntext 00FF00\nyes\nfile out.gii\n"
+        run = HostRun(source, answers, extra=["--shape", str(shape)], cwd=self.dir)
+        self.assertEqual(run.code, 0, run.errors)
+        self.assertIn(f'host: shape "{shape}", 8 values', run.trace)
+        rgba = {d.intent: d for d in nibabel.load(str(self.dir / "out.gii")).darrays}[RGBA].data
+        convex, concave = [64, 128, 191, 255], [255, 128, 0, 255]
+        self.assertEqual([list(color) for color in rgba],
+                         [concave, convex, convex, concave, convex, concave,
+                          [0, 255, 0, 255], concave])
+
     def test_files_that_are_not_surfaces_are_refused_by_name(self):
         for name, reason in (("gzipbase64.gii", "the file has no POINTSET array"),
                              ("rh.aparc.annot.gii", "the file has no POINTSET array"),
@@ -612,6 +634,43 @@ class Malformed(Workspace):
                 path = self.dir / "bad surface"
                 path.write_bytes(data)
                 self.assert_refused(path, reason)
+
+    def test_each_bad_shape_file_gives_one_line_and_no_session(self):
+        coords, faces = small_mesh(6)
+        surface = self.dir / "lh.test"
+        nibabel.freesurfer.write_geometry(str(surface), coords, faces)
+        nibabel.freesurfer.write_morph_data(str(self.dir / "c"), np.arange(6, dtype=np.float32))
+        curv = (self.dir / "c").read_bytes()
+        nibabel.freesurfer.write_morph_data(str(self.dir / "c"), np.arange(5, dtype=np.float32))
+        short_curv = (self.dir / "c").read_bytes()
+
+        def gifti(array):
+            path = self.dir / "g.gii"
+            gifti_file(path, [array])
+            return path.read_bytes()
+
+        cases = [
+            ("curv of another count", short_curv, "5 values, but the surface has 6 vertices"),
+            ("gii of another count", gifti(gifti_array(np.zeros(7, np.float32), NONE)),
+             "7 values, but the surface has 6 vertices"),
+            ("curv truncated", curv[:-1], "truncated: 6 values need 24 bytes, 23 follow"),
+            ("curv of two values per vertex", curv[:14] + b"\x02" + curv[15:],
+             "holds 2 values per vertex, not 1"),
+            ("gii without floats", gifti(gifti_array(np.zeros(6, np.int32), NONE)),
+             "no array of one 32-bit float per vertex"),
+            ("neither", b"0.5\n-1\n", "unknown file type"),
+        ]
+        for name, data, reason in cases:
+            with self.subTest(case=name):
+                path = self.dir / "bad shape"
+                path.write_bytes(data)
+                run = HostRun(surface, extra=["--shape", str(path)])
+                self.assertEqual(run.code, 2)
+                self.assertEqual(len(run.errors), 1, run.errors)
+                self.assertTrue(run.errors[0].startswith(f'Zandrovix.exe: no shape: "{path}": '),
+                                run.errors)
+                self.assertIn(reason, run.errors[0])
+                self.assertFalse(any(line.startswith("host: load") for line in run.trace))
 
 
 def main():

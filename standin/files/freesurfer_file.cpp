@@ -1,6 +1,8 @@
 // The FreeSurfer row of the table of formats: reading and writing FreeSurfer
 // triangle surfaces; the format is described in surface_formats.h. Counts
 // are checked against the file's size before anything is allocated.
+// The file keeps no record fields: the surface gets display fields of its
+// own, and the hemisphere its name gives.
 
 #include <stdint.h>
 #include <string.h>
@@ -26,13 +28,6 @@ bool startsWithMagic(const unsigned char* data, size_t size, const unsigned char
 // Quad surfaces are recognised too, so that loading one says what it is.
 bool recogniseFreeSurfer(const unsigned char* data, size_t size) {
   return startsWithMagic(data, size, kTriangleMagic) || startsWithMagic(data, size, kQuadMagic);
-}
-
-bool loadFreeSurfer(const char* path, const unsigned char* data, size_t size, HostSurface* surface,
-                    GrowingText* error) {
-  if (!decodeSurfaceFreeSurfer(data, size, surface, error)) return false;
-  surface->hemisphere = hemisphereOfFreeSurferName(path);
-  return true;
 }
 
 void appendBigEndian32(GrowingText* out, uint32_t value) {
@@ -82,14 +77,8 @@ bool findCounts(const unsigned char* data, size_t size, size_t* at, GrowingText*
   return true;
 }
 
-}  // namespace
-
-const SurfaceFormat kFreeSurferFormat = {"FreeSurfer",   nullptr,        recogniseFreeSurfer,
-                                         loadFreeSurfer, saveFreeSurfer, nullptr};
-
-bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface* surface,
-                             GrowingText* error) {
-  releaseSurface(surface);
+bool decodeFreeSurfer(const char* path, const unsigned char* data, size_t size,
+                      DecodedSurface* decoded, GrowingText* error) {
   if (startsWithMagic(data, size, kQuadMagic)) {
     error->append("a FreeSurfer quad surface (only triangle surfaces are read)");
     return false;
@@ -112,7 +101,6 @@ bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface
                         static_cast<int32_t>(vertices), static_cast<int32_t>(triangles));
     return false;
   }
-  if (!checkSurfaceSize(vertices, triangles, error)) return false;
   // 12 bytes per vertex and per triangle; both counts are below 2^31.
   uint64_t needed = (static_cast<uint64_t>(vertices) + triangles) * 12;
   if (needed > size - at) {
@@ -123,10 +111,8 @@ bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface
         static_cast<unsigned long long>(size - at));
     return false;
   }
-  if (!allocateSurface(surface, static_cast<int32_t>(vertices), static_cast<int32_t>(triangles))) {
-    error->append("out of memory");
-    return false;
-  }
+  HostSurface* surface = &decoded->surface;
+  if (!allocateSurface(surface, vertices, triangles, error)) return false;
   for (size_t index = 0; index < static_cast<size_t>(vertices) * 3; ++index, at += 4) {
     uint32_t bits = bigEndian32(data + at);
     memcpy(&surface->positions[index], &bits, sizeof(bits));
@@ -134,12 +120,13 @@ bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface
   for (size_t index = 0; index < static_cast<size_t>(triangles) * 3; ++index, at += 4) {
     surface->triangles[index] = static_cast<int32_t>(bigEndian32(data + at));
   }
-  if (!checkSurfaceMesh(*surface, error)) {
-    releaseSurface(surface);
-    return false;
-  }
-  setOwnDisplayFields(surface);
+  decoded->hemisphere = hemisphereOfFreeSurferName(path);
   return true;
 }
+
+}  // namespace
+
+const SurfaceFormat kFreeSurferFormat = {
+    "FreeSurfer", nullptr, recogniseFreeSurfer, decodeFreeSurfer, saveFreeSurfer, nullptr, true};
 
 }  // namespace standin

@@ -54,8 +54,9 @@ const std::vector<int32_t> kSquareTriangles = {0, 1, 2, 0, 2, 3};
 
 bool decodeFreeSurfer(const std::string& bytes, HostSurface* surface, std::string* message) {
   GrowingText error;
-  bool decoded = decodeSurfaceFreeSurfer(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                         bytes.size(), surface, &error);
+  bool decoded =
+      decodeSurfaceFile(kFreeSurferFormat, "", reinterpret_cast<const unsigned char*>(bytes.data()),
+                        bytes.size(), surface, &error);
   *message = error.text();
   return decoded;
 }
@@ -93,7 +94,8 @@ TEST(SurfaceFormatTable, MessagesNameTheFormatsInTableOrder) {
   GrowingText all;
   GrowingText others;
   appendSurfaceFormatNames(&all, " or ");
-  appendSurfaceFormatNames(&others, " and ", &kGiftiFormat);
+  appendSurfaceFormatNames(&others, " and ",
+                           [](const SurfaceFormat& format) { return &format != &kGiftiFormat; });
   EXPECT_STREQ(all.text(), "PLY, FreeSurfer or GIfTI");
   EXPECT_STREQ(others.text(), "PLY and FreeSurfer");
 }
@@ -255,7 +257,7 @@ TEST(FreeSurferFile, RefusesEveryBrokenFileWithItsReason) {
       {"huge counts",
        good.substr(0, counts) + bigEndian(0x7FFFFFFFu) + bigEndian(0x7FFFFFFFu) +
            good.substr(counts + 8),
-       "the surface has 2147483647 vertices, more than the 67108864 the host loads"},
+       "truncated: 2147483647 vertices and 2147483647 triangles need 51539607528 bytes"},
       {"NaN", freeSurferFile({0, 0, 0, 1, nan, 0, 1, 1, 0}, {0, 1, 2}),
        "vertex 1 has a coordinate that is not a finite number"},
       {"infinity", freeSurferFile({0, 0, 0, 1, 0, 0, 1, 1, -infinity}, {0, 1, 2}),
@@ -352,8 +354,9 @@ TEST(PlyFile, RefusesCoordinatesThatAreNotFinite) {
     bytes.append(reinterpret_cast<const char*>(values), sizeof(values));
     OwnedSurface loaded;
     GrowingText error;
-    EXPECT_FALSE(decodeSurfacePly(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  bytes.size(), &loaded.surface, &error));
+    EXPECT_FALSE(decodeSurfaceFile(kPlyFormat, "",
+                                   reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   bytes.size(), &loaded.surface, &error));
     EXPECT_STREQ(error.text(), "vertex 1 has a coordinate that is not a finite number");
     EXPECT_EQ(loaded.surface.positions, nullptr);
   }

@@ -9,6 +9,7 @@
 #include "platform/library_loader.h"
 #include "platform/terminal.h"
 #include "standin/base/trace.h"
+#include "standin/calls/host_operations.h"
 #include "standin/calls/host_state.h"
 #include "standin/files/surface_file.h"
 #include "standin/mesh/sample_surface.h"

@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include "standin/base/file_bytes.h"
 #include "standin/files/gifti_common.h"
 #include "standin/files/surface_formats.h"
 

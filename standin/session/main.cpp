@@ -8,6 +8,7 @@
 
 #include "platform/library_loader.h"
 #include "platform/terminal.h"
+#include "standin/base/file_bytes.h"
 #include "standin/base/trace.h"
 #include "standin/calls/host_operations.h"
 #include "standin/calls/host_state.h"

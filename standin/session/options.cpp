@@ -264,8 +264,9 @@ const OptionRow kOptionRows[] = {
      "the pictures' views, side by side: lateral, medial, dorsal,\n"
      "ventral, anterior, posterior (by the surface's hemisphere and\n"
      "coordinates: x right, y anterior, z superior) or record (by the\n"
-     "record's rotation). Default: lateral for a {formats with display fields of their own}\n"
-     "file, record for the sample and the files this host saves",
+     "record's rotation). Default: lateral for a surface with display\n"
+     "fields made for its mesh (a {formats with display fields of their own} file that keeps\n"
+     "none, also once this host saved it), record for the others",
      [](const char* value, Options* options) {
        return parseViewList(value, &options->pictures.views);
      }},

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "standin/files/surface_file.h"
 #include "standin/files/surface_formats.h"
 #include "standin/mesh/surface_anatomy.h"
+#include "standin/session/options.h"
 
 namespace standin {
 namespace {
@@ -98,6 +101,38 @@ TEST(SurfaceFormatTable, MessagesNameTheFormatsInTableOrder) {
                            [](const SurfaceFormat& format) { return &format != &kGiftiFormat; });
   EXPECT_STREQ(all.text(), "PLY, FreeSurfer or GIfTI");
   EXPECT_STREQ(others.text(), "PLY and FreeSurfer");
+}
+
+// A new row is named wherever the user reads of formats: --surface's help,
+// the message for a file of no known format, and a heading of its own in the
+// manual's "Surface files".
+TEST(SurfaceFormatTable, EveryListTheUserSeesNamesEveryRow) {
+  GrowingText help;
+  for (int index = 0; index < kOptionRowCount; ++index) {
+    if (std::strcmp(kOptionRows[index].name, "--surface") == 0)
+      appendOptionHelp(kOptionRows[index], &help);
+  }
+  const std::string path = ::testing::TempDir() + "standin_no_format.txt";
+  std::ofstream(path) << "no surface\n";
+  HostSurface surface;
+  GrowingText refusal;
+  EXPECT_FALSE(loadSurfaceFile(path.c_str(), &surface, &refusal));
+  std::remove(path.c_str());
+  std::ifstream manualFile(FACETKIT_STANDIN_MANUAL);
+  ASSERT_TRUE(manualFile.good()) << FACETKIT_STANDIN_MANUAL;
+  std::stringstream manualText;
+  manualText << manualFile.rdbuf();
+  const std::string manual = manualText.str();
+  const size_t files = manual.find("\n## Surface files\n");
+  ASSERT_NE(files, std::string::npos);
+  const std::string section = manual.substr(files, manual.find("\n## ", files + 1) - files);
+  for (int index = 0; index < kSurfaceFormatCount; ++index) {
+    const char* name = kSurfaceFormats[index]->name;
+    SCOPED_TRACE(name);
+    EXPECT_NE(std::strstr(help.text(), name), nullptr) << help.text();
+    EXPECT_NE(std::strstr(refusal.text(), name), nullptr) << refusal.text();
+    EXPECT_NE(section.find(std::string("\n### ") + name + "\n"), std::string::npos);
+  }
 }
 
 TEST(SurfaceFormatTable, TheNameEndingChoosesTheFormatElseTheLoadedOne) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes docs/brain_lateral_medial.png, the README's picture of a real cortex:
-# the left pial surface of FreeSurfer's fsaverage5 subject, its lateral and
-# medial views side by side, in the curvature colours the stand-in host
-# gives a loaded FreeSurfer surface (no function is run).
+# Makes docs/brain_lateral_medial.png, the picture of a real cortex in
+# docs/standin.md: the left pial surface of FreeSurfer's fsaverage5
+# subject, its lateral and medial views side by side, in the curvature
+# colours the stand-in host gives a loaded FreeSurfer surface (no
+# function is run).
 #
 # The surface is not part of this project and no test reads it: it comes
 # with a FreeSurfer installation ($FREESURFER_HOME/subjects/fsaverage5/surf/

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Makes docs/painted_sample.png, the picture of the README's walkthrough: the
-# built-in sample surface with vertices 20000 to 24000 painted red by
-# Facetkit's function 1, as the stand-in host draws it at the end of the
-# session. The tests run this script and compare its picture with the one
+# Makes docs/painted_sample.png, the picture of the walkthrough in
+# docs/standin.md: the built-in sample surface with vertices 20000 to
+# 24000 painted red by Facetkit's function 1, as the stand-in host draws it
+# at the end of the session. The tests run this script and compare its picture with the one
 # in docs/, so a change in drawing shows up there.
 #
 # usage: make_sample_picture.sh HOST OUTPUT.png [LAUNCHER...]

@@ -1,9 +1,9 @@
 #pragma once
 
-// The contract of the 14 host functions that Facetkit calls. Both sides of
-// the binary interface include this file: the plug-in to call through its
-// host function table, the stand-in host to define the functions with
-// exactly these signatures. All texts are 8-bit and zero-terminated; a buffer
+// The contract of the host functions that Facetkit calls (those that
+// host_function_list.h marks CALLED). Both sides of the binary interface
+// include this file: the plug-in to call through its host function table,
+// the stand-in host to define the functions with exactly these signatures. All texts are 8-bit and zero-terminated; a buffer
 // that the host fills is 256 bytes, supplied and owned by the caller, and
 // receives at most 255 characters and the terminator.
 

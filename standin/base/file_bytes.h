@@ -1,12 +1,25 @@
 #pragma once
 
-// Writing a whole file of bytes with every step checked: some C runtimes'
-// fclose reports success although its final flush failed (a full disk), so
-// the write, an explicit flush and the close are each checked.
+// Reading a file whole or a line at a time, and writing a whole file of
+// bytes with every step checked: some C runtimes' fclose reports success
+// although its final flush failed (a full disk), so the write, an explicit
+// flush and the close are each checked.
 
 #include <stddef.h>
+#include <stdio.h>
+
+#include "standin/base/growing_text.h"
 
 namespace standin {
+
+// Reads one line from `file` into `line` (without its line feed and without
+// a carriage return before it). Returns false at the end of the input with
+// nothing read.
+bool readLine(FILE* file, GrowingText* line);
+
+// Reads the whole file at `path` (binary) into `contents`. Returns false
+// when it cannot be opened or read.
+bool readFile(const char* path, GrowingText* contents);
 
 enum class FileWrite { kWritten, kNotCreated, kNotComplete, kExists };
 

@@ -84,32 +84,6 @@ void GrowingText::truncate(size_t length) {
   data_[length_] = '\0';
 }
 
-bool readLine(FILE* input, GrowingText* line) {
-  line->clear();
-  int character = fgetc(input);
-  if (character == EOF) return false;
-  while (character != EOF && character != '\n') {
-    line->appendChar(static_cast<char>(character));
-    character = fgetc(input);
-  }
-  if (line->length() > 0 && line->text()[line->length() - 1] == '\r') {
-    line->truncate(line->length() - 1);
-  }
-  return true;
-}
-
-bool readFile(const char* path, GrowingText* contents) {
-  contents->clear();
-  FILE* file = fopen(path, "rb");
-  if (file == nullptr) return false;
-  char chunk[65536];
-  size_t got = 0;
-  while ((got = fread(chunk, 1, sizeof(chunk), file)) > 0) contents->append(chunk, got);
-  bool failed = ferror(file) != 0;
-  fclose(file);
-  return !failed;
-}
-
 size_t copyBounded(char* out, size_t size, const char* text) {
   if (out == nullptr) return 0;
   if (text == nullptr) text = "";

@@ -1,11 +1,11 @@
 #pragma once
 
 // A growable, always zero-terminated text on the C heap, for the stand-in
-// host's trace lines, log, file contents and answers.
+// host's trace lines, log, file contents and answers; and copying a text into
+// a host's buffer of a given size.
 
 #include <stdarg.h>
 #include <stddef.h>
-#include <stdio.h>
 
 namespace standin {
 
@@ -40,15 +40,6 @@ class GrowingText {
   size_t length_ = 0;
   size_t capacity_ = 0;
 };
-
-// Reads one line from `file` into `line` (without its line feed and without
-// a carriage return before it). Returns false at the end of the input with
-// nothing read.
-bool readLine(FILE* file, GrowingText* line);
-
-// Reads the whole file at `path` (binary) into `contents`. Returns false
-// when it cannot be opened or read.
-bool readFile(const char* path, GrowingText* contents);
 
 // Writes `text` into all `size` bytes of `out`, as strncpy does and as a
 // host may write a buffer it was told the size of: at most `size`

@@ -3,8 +3,9 @@
 // file: compiled with -D<name>=<name>_absent, a function is exported under
 // that other name and the real name is missing.
 //
-// The 14 that plug-ins call forward to the host operations; each must have
-// exactly its contract's type. The others record the call as unexpected.
+// Those that plug-ins call (CALLED in host_function_list.h) forward to the
+// host operations; each must have exactly its contract's type. The others
+// record the call as unexpected.
 
 #include <stdint.h>
 
@@ -99,7 +100,7 @@ FACETKIT_HOST_FUNCTIONS(STANDIN_SKIP, STANDIN_UNEXPECTED)
 }  // extern "C"
 
 // Each called function above has exactly the type its contract gives, and
-// none of the 14 is missing.
+// none of them is missing.
 #define STANDIN_CHECK_TYPE(name)                            \
   static_assert(SameType<decltype(&name), name##Fn>::value, \
                 #name " must have the type " #name "Fn of host_api.h");

@@ -2,8 +2,9 @@
 
 // The stand-in's implementation of the host functions that plug-ins call;
 // host_exports.cpp exports each under its host name. Every call is written
-// to the trace. Outside a session (no HostState) they do nothing and return
-// 0 or null.
+// to the trace. Outside a session (`host` null) they do nothing and return
+// what a refusal or a cancel returns: false, 0 or null, and -1 from
+// hostGetIntegerInput.
 
 #include <stdint.h>
 
@@ -11,6 +12,12 @@
 #include "host/host_records.h"
 
 namespace standin {
+
+struct HostState;
+
+// The session's state that these functions work on, or null outside a
+// session; main points it at the one HostState it owns.
+extern HostState* host;
 
 bool hostGetVersion(int* major, int* minor, int* sub);
 bool hostGetPath(char* path);

@@ -3,7 +3,7 @@
 // Everything the host functions work on during one session: the settings
 // chosen on the command line, the current surface, the log, where answers
 // come from, and what went wrong. main owns the one HostState and points
-// `host` at it for the exported functions.
+// `host` (host_operations.h) at it for the exported functions.
 
 #include <stdio.h>
 
@@ -37,8 +37,5 @@ struct HostState {
   // Pictures drawn on each redraw; null for none.
   PictureOutput* pictures = nullptr;
 };
-
-// The session's state, or null outside a session.
-extern HostState* host;
 
 }  // namespace standin

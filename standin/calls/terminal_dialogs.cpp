@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "platform/terminal.h"
+#include "standin/base/file_bytes.h"
 #include "standin/calls/rich_text.h"
 
 namespace standin {

@@ -1,7 +1,9 @@
 // The FreeSurfer row of the table of formats: reading and writing FreeSurfer
 // triangle surfaces, and reading curv files of values per vertex; the
 // formats are described in surface_formats.h and shape_file.h. Counts are
-// checked against the file's size before anything is allocated.
+// checked against the file's size before anything is allocated. A surface
+// file keeps no record fields: the surface gets display fields of its own,
+// and the hemisphere its name gives.
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -33,13 +35,6 @@ bool startsWithMagic(const unsigned char* data, size_t size, const unsigned char
 // Quad surfaces are recognised too, so that loading one says what it is.
 bool recogniseFreeSurfer(const unsigned char* data, size_t size) {
   return startsWithMagic(data, size, kTriangleMagic) || startsWithMagic(data, size, kQuadMagic);
-}
-
-bool loadFreeSurfer(const char* path, const unsigned char* data, size_t size, HostSurface* surface,
-                    GrowingText* error) {
-  if (!decodeSurfaceFreeSurfer(data, size, surface, error)) return false;
-  surface->hemisphere = hemisphereOfFreeSurferName(path);
-  return true;
 }
 
 void appendBigEndian32(GrowingText* out, uint32_t value) {
@@ -89,14 +84,8 @@ bool findCounts(const unsigned char* data, size_t size, size_t* at, GrowingText*
   return true;
 }
 
-}  // namespace
-
-const SurfaceFormat kFreeSurferFormat = {"FreeSurfer",   nullptr,        recogniseFreeSurfer,
-                                         loadFreeSurfer, saveFreeSurfer, nullptr};
-
-bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface* surface,
-                             GrowingText* error) {
-  releaseSurface(surface);
+bool decodeFreeSurfer(const char* path, const unsigned char* data, size_t size,
+                      DecodedSurface* decoded, GrowingText* error) {
   if (startsWithMagic(data, size, kQuadMagic)) {
     error->append("a FreeSurfer quad surface (only triangle surfaces are read)");
     return false;
@@ -119,7 +108,6 @@ bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface
                         static_cast<int32_t>(vertices), static_cast<int32_t>(triangles));
     return false;
   }
-  if (!checkSurfaceSize(vertices, triangles, error)) return false;
   // 12 bytes per vertex and per triangle; both counts are below 2^31.
   uint64_t needed = (static_cast<uint64_t>(vertices) + triangles) * 12;
   if (needed > size - at) {
@@ -130,10 +118,8 @@ bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface
         static_cast<unsigned long long>(size - at));
     return false;
   }
-  if (!allocateSurface(surface, static_cast<int32_t>(vertices), static_cast<int32_t>(triangles))) {
-    error->append("out of memory");
-    return false;
-  }
+  HostSurface* surface = &decoded->surface;
+  if (!allocateSurface(surface, vertices, triangles, error)) return false;
   for (size_t index = 0; index < static_cast<size_t>(vertices) * 3; ++index, at += 4) {
     uint32_t bits = bigEndian32(data + at);
     memcpy(&surface->positions[index], &bits, sizeof(bits));
@@ -141,13 +127,14 @@ bool decodeSurfaceFreeSurfer(const unsigned char* data, size_t size, HostSurface
   for (size_t index = 0; index < static_cast<size_t>(triangles) * 3; ++index, at += 4) {
     surface->triangles[index] = static_cast<int32_t>(bigEndian32(data + at));
   }
-  if (!checkSurfaceMesh(*surface, error)) {
-    releaseSurface(surface);
-    return false;
-  }
-  setOwnDisplayFields(surface);
+  decoded->hemisphere = hemisphereOfFreeSurferName(path);
   return true;
 }
+
+}  // namespace
+
+const SurfaceFormat kFreeSurferFormat = {
+    "FreeSurfer", nullptr, recogniseFreeSurfer, decodeFreeSurfer, saveFreeSurfer, nullptr, true};
 
 bool isFreeSurferCurv(const unsigned char* data, size_t size) {
   return startsWithMagic(data, size, kCurvMagic);

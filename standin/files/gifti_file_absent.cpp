@@ -8,10 +8,10 @@ namespace standin {
 
 const bool kGiftiAvailable = false;
 
-bool decodeSurfaceGifti(const unsigned char*, size_t, HostSurface* surface, GrowingText* error) {
-  releaseSurface(surface);
+bool decodeSurfaceGifti(const unsigned char*, size_t, DecodedSurface*, GrowingText* error) {
   error->append("a GIfTI file, which this build of Zandrovix.exe cannot read (it reads ");
-  appendSurfaceFormatNames(error, " and ", &kGiftiFormat);
+  appendSurfaceFormatNames(error, " and ",
+                           [](const SurfaceFormat& format) { return &format != &kGiftiFormat; });
   error->append(" surfaces)");
   return false;
 }

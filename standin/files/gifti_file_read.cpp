@@ -17,7 +17,6 @@
 #include "standin/files/shape_file.h"
 #include "standin/files/surface_file.h"
 #include "standin/files/surface_formats.h"
-#include "standin/mesh/surface_anatomy.h"
 
 namespace standin {
 
@@ -154,7 +153,7 @@ bool takeField(Reading* reading, int index, const char* value) {
 // whose MetaData holds it, -1 for the file's own. The file's own
 // "zandrovix.<field>" entries give the record fields (the first of each);
 // the first of each anatomy entry of the file's own, else of the POINTSET
-// array's, the surface's anatomy and hemisphere. Everything the reader takes
+// array's, the surface's anatomy. Everything the reader takes
 // from metadata is taken here.
 bool takeMetadata(Reading* reading, int array, const char* name, const char* value) {
   for (int entry = 0; entry < kAnatomyEntryCount; ++entry) {
@@ -424,30 +423,25 @@ bool decodeShapeGifti(const unsigned char* data, size_t size, float** values, in
   return parse(data, size, &reading) && copyGiftiShapeValues(reading.arrays, values, count, error);
 }
 
-bool decodeSurfaceGifti(const unsigned char* data, size_t size, HostSurface* surface,
+bool decodeSurfaceGifti(const unsigned char* data, size_t size, DecodedSurface* decoded,
                         GrowingText* error) {
-  releaseSurface(surface);
   Reading reading;
   reading.fileSize = size;
   reading.error = error;
-  setSampleDisplayFields(&reading.fields);
-  if (!parse(data, size, &reading) ||
-      !buildGiftiSurface(&reading.arrays, reading.fields, surface, error)) {
-    releaseSurface(surface);
+  reading.fields = decoded->fields;
+  if (!parse(data, size, &reading) || !buildGiftiSurface(&reading.arrays, &decoded->surface, error))
     return false;
-  }
-  // A file that the stand-in did not save keeps no record fields: its
-  // display fields are made for its mesh. An empty entry names nothing, and
-  // one too long for any known value is not kept.
-  if (!reading.keepsFields) setOwnDisplayFields(surface);
+  decoded->fields = reading.fields;
+  decoded->keepsFields = reading.keepsFields;
+  // An empty entry names nothing, and one too long for any known value is
+  // not kept.
+  HostSurface* surface = &decoded->surface;
   for (int entry = 0; entry < kAnatomyEntryCount; ++entry) {
     const GrowingText* value = reading.anatomy[entry];
     if (value[0].empty()) ++value;
     if (value->length() < sizeof(surface->anatomy[entry]))
       memcpy(surface->anatomy[entry], value->text(), value->length() + 1);
   }
-  const char* structure = surface->anatomy[kStructurePrimary];
-  surface->hemisphere = hemisphereOfStructure(structure[0] != '\0' ? structure : nullptr);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include "standin/base/file_bytes.h"
 #include "standin/files/gifti_common.h"
 #include "standin/files/surface_formats.h"
 
@@ -35,16 +36,15 @@ bool recogniseGifti(const unsigned char* data, size_t size) {
   return containsWithin(data + at, size - at, "<GIFTI");
 }
 
-bool loadGifti(const char* path, const unsigned char* data, size_t size, HostSurface* surface,
-               GrowingText* error) {
-  if (!decodeSurfaceGifti(data, size, surface, error)) return false;
+bool decodeGifti(const char* path, const unsigned char* data, size_t size, DecodedSurface* decoded,
+                 GrowingText* error) {
+  if (!decodeSurfaceGifti(data, size, decoded, error)) return false;
   GrowingText labelPath;
   GrowingText labels;
   if (!giftiLabelPath(path, &labelPath) || !readFile(labelPath.text(), &labels)) return true;
   GrowingText reason;
   if (!decodeGiftiColorValues(reinterpret_cast<const unsigned char*>(labels.text()),
-                              labels.length(), surface, &reason)) {
-    releaseSurface(surface);
+                              labels.length(), &decoded->surface, &reason)) {
     error->appendFormat("its colour values, \"%s\": %s", labelPath.text(), reason.text());
     return false;
   }
@@ -69,7 +69,7 @@ bool giftiLabelPath(const char* surfacePath, GrowingText* labelPath) {
   return true;
 }
 
-const SurfaceFormat kGiftiFormat = {"GIfTI",   ".gii",           recogniseGifti,
-                                    loadGifti, saveSurfaceGifti, giftiLabelPath};
+const SurfaceFormat kGiftiFormat = {
+    "GIfTI", ".gii", recogniseGifti, decodeGifti, saveSurfaceGifti, giftiLabelPath, true};
 
 }  // namespace standin

@@ -372,29 +372,19 @@ bool readGiftiColorValues(const GiftiArrays& arrays, HostSurface* surface) {
   return false;
 }
 
-bool buildGiftiSurface(GiftiArrays* arrays, const HostSurface& fields, HostSurface* surface,
-                       GrowingText* error) {
+bool buildGiftiSurface(GiftiArrays* arrays, HostSurface* surface, GrowingText* error) {
   GiftiArray* points = arrays->first(GiftiIntent::kPointSet);
   GiftiArray* triangles = arrays->first(GiftiIntent::kTriangle);
   if (points == nullptr || triangles == nullptr) {
     error->appendFormat("the file has no %s array", points == nullptr ? "POINTSET" : "TRIANGLE");
     return false;
   }
-  if (!allocateSurface(surface, static_cast<int32_t>(points->dimensions[0]),
-                       static_cast<int32_t>(triangles->dimensions[0]))) {
-    error->append("out of memory");
+  if (!allocateSurface(surface, points->dimensions[0], triangles->dimensions[0], error)) {
     return false;
   }
   readPositions(points, surface);
   readTriangles(triangles, surface);
-  if (!checkSurfaceMesh(*surface, error)) return false;
   readColors(*arrays, surface);
-  for (int index = 0; index < kSurfaceFieldCount; ++index) {
-    const SurfaceField& field = kSurfaceFields[index];
-    memcpy(reinterpret_cast<char*>(surface) + field.offset,
-           reinterpret_cast<const char*>(&fields) + field.offset,
-           static_cast<size_t>(field.count) * 4);
-  }
   return true;
 }
 

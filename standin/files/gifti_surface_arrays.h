@@ -84,11 +84,10 @@ bool allocateGiftiArray(GiftiArray* array, GrowingText* error);
 // Makes `surface` from the arrays: the POINTSET and TRIANGLE arrays, the
 // colour values from the first per-vertex INT32 array, else from the first
 // RGBA array of bytes or of floats from 0 to 1, else 0; the record fields
-// from `fields`. Buffers that hold the values as the surface does become
-// the surface's. Returns false with one line in `error` when they make no
-// surface the host can use.
-bool buildGiftiSurface(GiftiArrays* arrays, const HostSurface& fields, HostSurface* surface,
-                       GrowingText* error);
+// unset. Buffers that hold the values as the surface does become the
+// surface's. Returns false with one line in `error` when the arrays make no
+// surface (its values are checked by decodeSurfaceFile).
+bool buildGiftiSurface(GiftiArrays* arrays, HostSurface* surface, GrowingText* error);
 
 // Copies the first INT32 array of one value per vertex of `surface` into its
 // colours. Returns false, the colours unchanged, when there is none.

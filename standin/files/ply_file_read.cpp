@@ -239,15 +239,6 @@ uint64_t smallestItemSize(const PlyElement& element, bool ascii) {
   return size;
 }
 
-void copyDisplayFields(const HostSurface& from, HostSurface* to) {
-  for (int index = 0; index < kSurfaceFieldCount; ++index) {
-    const SurfaceField& field = kSurfaceFields[index];
-    memcpy(reinterpret_cast<char*>(to) + field.offset,
-           reinterpret_cast<const char*>(&from) + field.offset,
-           static_cast<size_t>(field.count) * 4);
-  }
-}
-
 bool decodeBody(const unsigned char* data, size_t size, const PlyHeader& header,
                 HostSurface* surface, GrowingText* error) {
   int vertexElement = -1;
@@ -258,7 +249,6 @@ bool decodeBody(const unsigned char* data, size_t size, const PlyHeader& header,
     return false;
   }
   int32_t triangles = faceElement >= 0 ? header.elements[faceElement].count : 0;
-  if (!checkSurfaceSize(header.elements[vertexElement].count, triangles, error)) return false;
   uint64_t smallestBody = 0;
   for (int index = 0; index < header.elementCount; ++index) {
     const PlyElement& element = header.elements[index];
@@ -268,8 +258,7 @@ bool decodeBody(const unsigned char* data, size_t size, const PlyHeader& header,
     error->append("the file is shorter than its header says");
     return false;
   }
-  if (!allocateSurface(surface, header.elements[vertexElement].count, triangles)) {
-    error->append("out of memory");
+  if (!allocateSurface(surface, header.elements[vertexElement].count, triangles, error)) {
     return false;
   }
   ByteReader reader = {data, size, header.bodyOffset, header.ascii};
@@ -301,29 +290,18 @@ bool decodeBody(const unsigned char* data, size_t size, const PlyHeader& header,
 
 }  // namespace
 
-bool decodeSurfacePly(const unsigned char* data, size_t size, HostSurface* surface,
+bool decodeSurfacePly(const unsigned char* data, size_t size, DecodedSurface* decoded,
                       GrowingText* error) {
-  releaseSurface(surface);
-  HostSurface fields;
-  setSampleDisplayFields(&fields);
   PlyHeader* header = static_cast<PlyHeader*>(malloc(sizeof(PlyHeader)));
   if (header == nullptr) {
     error->append("out of memory");
     return false;
   }
-  bool decoded = parsePlyHeader(data, size, header, &fields, error) &&
-                 decodeBody(data, size, *header, surface, error);
+  bool read = parsePlyHeader(data, size, header, &decoded->fields, error) &&
+              decodeBody(data, size, *header, &decoded->surface, error);
+  decoded->keepsFields = header->keepsFields;
   free(header);
-  if (!decoded) {
-    releaseSurface(surface);
-    return false;
-  }
-  if (!checkSurfaceMesh(*surface, error)) {
-    releaseSurface(surface);
-    return false;
-  }
-  copyDisplayFields(fields, surface);
-  return true;
+  return read;
 }
 
 }  // namespace standin

@@ -20,9 +20,9 @@ bool recognisePly(const unsigned char* data, size_t size) {
   return startsWith(data, size, "ply\n") || startsWith(data, size, "ply\r\n");
 }
 
-bool loadPly(const char*, const unsigned char* data, size_t size, HostSurface* surface,
-             GrowingText* error) {
-  return decodeSurfacePly(data, size, surface, error);
+bool decodePly(const char*, const unsigned char* data, size_t size, DecodedSurface* decoded,
+               GrowingText* error) {
+  return decodeSurfacePly(data, size, decoded, error);
 }
 
 bool savePly(const HostSurface& surface, const char* path, GrowingText* error) {
@@ -36,6 +36,8 @@ bool savePly(const HostSurface& surface, const char* path, GrowingText* error) {
 
 }  // namespace
 
-const SurfaceFormat kPlyFormat = {"PLY", ".ply", recognisePly, loadPly, savePly, nullptr};
+// A PLY file takes the sample's display fields for those its
+// "comment zandrovix" lines do not name, whether it names any or none.
+const SurfaceFormat kPlyFormat = {"PLY", ".ply", recognisePly, decodePly, savePly, nullptr, false};
 
 }  // namespace standin

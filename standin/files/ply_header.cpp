@@ -152,7 +152,10 @@ bool parseLine(const Words& words, PlyHeader* header, HostSurface* fields, int l
                bool* formatSeen, GrowingText* error) {
   if (words.count == 0) return true;
   const char* keyword = words.word[0];
-  if (strcmp(keyword, "comment") == 0) return parseComment(words, fields, lineNumber, error);
+  if (strcmp(keyword, "comment") == 0) {
+    header->keepsFields = true;
+    return parseComment(words, fields, lineNumber, error);
+  }
   if (strcmp(keyword, "format") == 0) {
     const bool binary = words.count == 3 && strcmp(words.word[1], kBinaryFormat) == 0;
     const bool ascii = words.count == 3 && strcmp(words.word[1], kAsciiFormat) == 0;
@@ -222,6 +225,7 @@ bool parsePlyHeader(const unsigned char* data, size_t size, PlyHeader* header, H
   header->elementCount = 0;
   header->bodyOffset = 0;
   header->ascii = false;
+  header->keepsFields = false;
   const char* text = reinterpret_cast<const char*>(data);
   bool formatSeen = false;
   size_t lineStart = 0;

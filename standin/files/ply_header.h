@@ -45,6 +45,8 @@ struct PlyHeader {
   // Whether the body is text ("format ascii 1.0"), values parted by white
   // space, rather than binary little-endian.
   bool ascii;
+  // Whether a "comment zandrovix" line named a record field.
+  bool keepsFields;
 };
 
 // Parses the header at the start of `data`. Each "comment zandrovix <field>"

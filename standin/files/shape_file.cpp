@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include "standin/base/file_bytes.h"
 #include "standin/files/surface_formats.h"
 
 namespace standin {

@@ -1,5 +1,5 @@
 // Loading and saving surface files whatever their format, by the table of
-// formats, and the checks that every reader makes of the mesh it read.
+// formats, and what every format needs beyond its reader, done once.
 
 #include <math.h>
 #include <string.h>
@@ -8,24 +8,9 @@
 #include "standin/base/file_bytes.h"
 #include "standin/files/surface_file.h"
 #include "standin/files/surface_formats.h"
+#include "standin/mesh/surface_anatomy.h"
 
 namespace standin {
-
-bool checkSurfaceSize(int64_t vertices, int64_t triangles, GrowingText* error) {
-  if (vertices > kMostSurfaceVertices) {
-    error->appendFormat("the surface has %lld vertices, more than the %lld the host loads",
-                        static_cast<long long>(vertices),
-                        static_cast<long long>(kMostSurfaceVertices));
-    return false;
-  }
-  if (triangles > kMostSurfaceTriangles) {
-    error->appendFormat("the surface has %lld triangles, more than the %lld the host loads",
-                        static_cast<long long>(triangles),
-                        static_cast<long long>(kMostSurfaceTriangles));
-    return false;
-  }
-  return true;
-}
 
 bool checkSurfaceMesh(const HostSurface& surface, GrowingText* error) {
   for (int32_t vertex = 0; vertex < surface.vertexCount; ++vertex) {
@@ -48,21 +33,52 @@ bool checkSurfaceMesh(const HostSurface& surface, GrowingText* error) {
   return true;
 }
 
+namespace {
+
+void copySurfaceFields(const HostSurface& from, HostSurface* to) {
+  for (int index = 0; index < kSurfaceFieldCount; ++index) {
+    const SurfaceField& field = kSurfaceFields[index];
+    memcpy(reinterpret_cast<char*>(to) + field.offset,
+           reinterpret_cast<const char*>(&from) + field.offset,
+           static_cast<size_t>(field.count) * 4);
+  }
+}
+
+}  // namespace
+
+bool decodeSurfaceFile(const SurfaceFormat& format, const char* path, const unsigned char* data,
+                       size_t size, HostSurface* surface, GrowingText* error) {
+  releaseSurface(surface);
+  DecodedSurface decoded;
+  setSampleDisplayFields(&decoded.fields);
+  if (!format.decode(path, data, size, &decoded, error) ||
+      !checkSurfaceMesh(decoded.surface, error)) {
+    releaseSurface(&decoded.surface);
+    return false;
+  }
+  *surface = decoded.surface;
+  if (decoded.keepsFields || !format.ownDisplayFieldsUnlessKept) {
+    copySurfaceFields(decoded.fields, surface);
+  } else {
+    setOwnDisplayFields(surface);
+  }
+  const char* structure = surface->anatomy[kStructurePrimary];
+  surface->hemisphere = hemisphereOfStructure(structure[0] != '\0' ? structure : nullptr);
+  if (surface->hemisphere == Hemisphere::kUnknown) surface->hemisphere = decoded.hemisphere;
+  return true;
+}
+
 bool loadSurfaceFile(const char* path, HostSurface* surface, GrowingText* error) {
+  releaseSurface(surface);
   GrowingText contents;
   if (!readFile(path, &contents)) {
-    releaseSurface(surface);
     error->appendFormat("cannot read \"%s\"", path);
     return false;
   }
   const unsigned char* data = reinterpret_cast<const unsigned char*>(contents.text());
   GrowingText reason;
   const SurfaceFormat* format = surfaceFormatOfContent(data, contents.length());
-  bool decoded = false;
-  if (format != nullptr) {
-    decoded = format->load(path, data, contents.length(), surface, &reason);
-  } else {
-    releaseSurface(surface);
+  if (format == nullptr) {
     if (contents.empty()) {
       reason.append("the file is empty");
     } else {
@@ -71,7 +87,8 @@ bool loadSurfaceFile(const char* path, HostSurface* surface, GrowingText* error)
       reason.append(")");
     }
   }
-  if (!decoded) {
+  if (format == nullptr ||
+      !decodeSurfaceFile(*format, path, data, contents.length(), surface, &reason)) {
     error->appendFormat("\"%s\": %s", path, reason.text());
     return false;
   }

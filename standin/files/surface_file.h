@@ -1,9 +1,10 @@
 #pragma once
 
 // Surface files of the stand-in host, whatever their format: loading a file
-// (its format told from its content), saving one (its format chosen by its
-// name), the record fields that files keep as text, and the checks every
-// reader makes. The formats themselves are in surface_formats.h.
+// (its format told from its content; what every format needs beyond its
+// reader done here once), saving one (its format chosen by its name), and
+// the record fields that files keep as text. The formats themselves are in
+// surface_formats.h.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -13,6 +14,8 @@
 #include "standin/mesh/host_surface.h"
 
 namespace standin {
+
+struct SurfaceFormat;
 
 // Writes `surface` to the file at `path`, in the format that
 // surfaceFormatForName chooses for the name and the surface's loaded format.
@@ -34,18 +37,20 @@ bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* 
 
 // Loads the surface file at `path` into `surface`, whose file name becomes
 // `path` and whose loadedFormat that format, in whichever format of the table
-// its content is. Returns false
-// with one line in `error` that names the file and what is wrong with it.
+// its content is (decodeSurfaceFile). Returns false with one line in `error`
+// that names the file and what is wrong with it.
 bool loadSurfaceFile(const char* path, HostSurface* surface, GrowingText* error);
 
-// The most vertices and triangles of a surface the host loads, in every
-// format: beyond any cortex, and within what a test machine's memory holds.
-constexpr int64_t kMostSurfaceVertices = int64_t{1} << 26;
-constexpr int64_t kMostSurfaceTriangles = int64_t{1} << 27;
-
-// Whether a surface file's declared counts are within those limits, checked
-// before anything is allocated. Otherwise appends one line to `error`.
-bool checkSurfaceSize(int64_t vertices, int64_t triangles, GrowingText* error);
+// Makes `surface` (replacing it; file name and loadedFormat unset) from
+// `data`, the bytes of a file of `format` at `path`: the format's reader
+// decodes them, and then, the same for every format, the mesh is checked
+// (checkSurfaceMesh), the record fields come from the file, else display
+// fields made for the mesh or the sample's, as the row says, and the
+// hemisphere is the one the file's anatomy names, else the reader's hint.
+// Returns false with one line in `error`, and `surface` empty, when the file
+// is not valid.
+bool decodeSurfaceFile(const SurfaceFormat& format, const char* path, const unsigned char* data,
+                       size_t size, HostSurface* surface, GrowingText* error);
 
 // Whether `surface` is a mesh the host can use: every coordinate a finite
 // number, every triangle corner one of its vertices. Otherwise appends to

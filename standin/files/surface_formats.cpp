@@ -14,6 +14,9 @@ const SurfaceFormat* const kSurfaceFormats[] = {
 const int kSurfaceFormatCount =
     static_cast<int>(sizeof(kSurfaceFormats) / sizeof(kSurfaceFormats[0]));
 
+// The host's own format, which keeps every record field.
+const SurfaceFormat& kSampleSaveFormat = kPlyFormat;
+
 namespace {
 
 char lowerCase(char letter) {
@@ -47,15 +50,19 @@ const SurfaceFormat& surfaceFormatForName(const char* path, const SurfaceFormat*
       return format;
     }
   }
-  return loaded != nullptr ? *loaded : *kSurfaceFormats[0];
+  return loaded != nullptr ? *loaded : kSampleSaveFormat;
 }
 
-void appendSurfaceFormatNames(GrowingText* out, const char* lastJoin, const SurfaceFormat* except) {
-  const int named = kSurfaceFormatCount - (except != nullptr ? 1 : 0);
+void appendSurfaceFormatNames(GrowingText* out, const char* lastJoin,
+                              bool (*named)(const SurfaceFormat&)) {
+  int count = 0;
+  for (int index = 0; index < kSurfaceFormatCount; ++index) {
+    if (named == nullptr || named(*kSurfaceFormats[index])) ++count;
+  }
   int written = 0;
   for (int index = 0; index < kSurfaceFormatCount; ++index) {
-    if (kSurfaceFormats[index] == except) continue;
-    if (written > 0) out->append(written + 1 == named ? lastJoin : ", ");
+    if (named != nullptr && !named(*kSurfaceFormats[index])) continue;
+    if (written > 0) out->append(written + 1 == count ? lastJoin : ", ");
     out->append(kSurfaceFormats[index]->name);
     ++written;
   }

@@ -43,19 +43,46 @@ void releaseSurface(HostSurface* surface) {
   *surface = HostSurface();
 }
 
-bool allocateSurface(HostSurface* surface, int32_t vertexCount, int32_t triangleCount) {
+bool checkSurfaceSize(int64_t vertices, int64_t triangles, GrowingText* error) {
+  if (vertices > kMostSurfaceVertices) {
+    error->appendFormat("the surface has %lld vertices, more than the %lld the host loads",
+                        static_cast<long long>(vertices),
+                        static_cast<long long>(kMostSurfaceVertices));
+    return false;
+  }
+  if (triangles > kMostSurfaceTriangles) {
+    error->appendFormat("the surface has %lld triangles, more than the %lld the host loads",
+                        static_cast<long long>(triangles),
+                        static_cast<long long>(kMostSurfaceTriangles));
+    return false;
+  }
+  return true;
+}
+
+bool allocateSurface(HostSurface* surface, int64_t vertexCount, int64_t triangleCount,
+                     GrowingText* error) {
   releaseSurface(surface);
-  if (vertexCount < 0 || triangleCount < 0) return false;
-  surface->positions = allocateZeroed<float>(vertexCount, 3);
-  surface->colors = allocateColors(vertexCount);
-  surface->triangles = allocateZeroed<int32_t>(triangleCount, 3);
+  GrowingText unused;
+  GrowingText* reason = error != nullptr ? error : &unused;
+  if (vertexCount < 0 || triangleCount < 0) {
+    reason->append("a negative vertex or triangle count");
+    return false;
+  }
+  if (!checkSurfaceSize(vertexCount, triangleCount, reason)) return false;
+  // Both counts are now within int32_t.
+  const int32_t vertices = static_cast<int32_t>(vertexCount);
+  const int32_t triangles = static_cast<int32_t>(triangleCount);
+  surface->positions = allocateZeroed<float>(vertices, 3);
+  surface->colors = allocateColors(vertices);
+  surface->triangles = allocateZeroed<int32_t>(triangles, 3);
   if (surface->positions == nullptr || surface->colors == nullptr ||
       surface->triangles == nullptr) {
     releaseSurface(surface);
+    reason->append("out of memory");
     return false;
   }
-  surface->vertexCount = vertexCount;
-  surface->triangleCount = triangleCount;
+  surface->vertexCount = vertices;
+  surface->triangleCount = triangles;
   return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "standin/base/growing_text.h"
+
 struct SurfaceRecord;
 
 namespace standin {
@@ -49,8 +51,8 @@ struct HostSurface {
   Hemisphere hemisphere = Hemisphere::kUnknown;
   // The entries of AnatomyEntry that the surface file named; "" for none.
   char anatomy[kAnatomyEntryCount][kAnatomyTextSize] = {};
-  // 1 when the display fields were made for this mesh, for a FreeSurfer or
-  // GIfTI file that holds none: such a surface is looked at from its lateral
+  // 1 when the display fields were made for this mesh, for a file that holds
+  // none (as its format's row says): such a surface is looked at from its lateral
   // side by default, not by the record's rotation. Files this host saves keep
   // it with the record fields, so that the surface loads back looking the same.
   int32_t ownDisplayFields = 0;
@@ -66,10 +68,23 @@ struct HostSurface {
 // Gives back the surface's memory and leaves it empty.
 void releaseSurface(HostSurface* surface);
 
+// The most vertices and triangles of a surface the host holds, whatever made
+// it: beyond any cortex, and within what a test machine's memory holds.
+constexpr int64_t kMostSurfaceVertices = int64_t{1} << 26;
+constexpr int64_t kMostSurfaceTriangles = int64_t{1} << 27;
+
+// Whether a surface of `vertices` and `triangles` is within those limits.
+// Otherwise appends one line to `error`. allocateSurface checks it; a reader
+// may check declared counts earlier, before buffers of its own.
+bool checkSurfaceSize(int64_t vertices, int64_t triangles, GrowingText* error);
+
 // Makes room for `vertexCount` vertices and `triangleCount` triangles
-// (positions, colours and triangles zeroed), after releasing what
-// `surface` held. Returns false when memory runs out or a count is negative.
-bool allocateSurface(HostSurface* surface, int32_t vertexCount, int32_t triangleCount);
+// (positions, colours and triangles zeroed), after releasing what `surface`
+// held. Returns false, appending one line to `error` when given, when a
+// count is negative or beyond the limits above (nothing allocated) or
+// memory runs out.
+bool allocateSurface(HostSurface* surface, int64_t vertexCount, int64_t triangleCount,
+                     GrowingText* error = nullptr);
 
 // Replaces the surface's file name with a copy of `fileName`.
 bool setSurfaceFileName(HostSurface* surface, const char* fileName);

@@ -58,24 +58,56 @@ constexpr bool rowsKeepHandedness() {
 static_assert(rowsKeepHandedness(), "a view of the table would show the mesh mirrored");
 // The index that stands for the record's view, after the table's rows.
 const uint8_t kRecordView = static_cast<uint8_t>(kViewRowCount);
-const uint8_t kLateralView = 0;
+constexpr const char* kRecordViewName = "record";
+
+// Whether the `length` characters at `name` are all of `whole`.
+constexpr bool isName(const char* name, size_t length, const char* whole) {
+  for (size_t index = 0; index < length; ++index) {
+    if (whole[index] != name[index] || whole[index] == '\0') return false;
+  }
+  return whole[length] == '\0';
+}
+
+constexpr size_t nameLength(const char* name) {
+  size_t length = 0;
+  while (name[length] != '\0') ++length;
+  return length;
+}
 
 // The index of the view `name` of `length` characters, or -1.
-int findView(const char* name, size_t length) {
-  if (length == strlen("record") && strncmp(name, "record", length) == 0) return kRecordView;
+constexpr int findView(const char* name, size_t length) {
+  if (isName(name, length, kRecordViewName)) return kRecordView;
   for (int index = 0; index < kViewRowCount; ++index) {
-    if (strlen(kViewRows[index].name) == length &&
-        strncmp(kViewRows[index].name, name, length) == 0)
-      return index;
+    if (isName(name, length, kViewRows[index].name)) return index;
   }
   return -1;
 }
+
+// The row of the view named `name`, which must be a row of the table: the
+// names below are checked when the program is compiled.
+constexpr int rowOfView(const char* name) {
+  return findView(name, nameLength(name));
+}
+
+constexpr bool rightHemisphereViewsAreRows() {
+  for (const ViewRow& row : kViewRows) {
+    if (row.forRightHemisphere == nullptr) continue;
+    const int view = rowOfView(row.forRightHemisphere);
+    if (view < 0 || view >= kViewRowCount) return false;
+  }
+  return true;
+}
+static_assert(rightHemisphereViewsAreRows(),
+              "a view that a right hemisphere takes is not a row of the table");
+constexpr int kLateralRow = rowOfView("lateral");
+static_assert(kLateralRow >= 0 && kLateralRow < kViewRowCount, "no lateral view in the table");
+const uint8_t kLateralView = static_cast<uint8_t>(kLateralRow);
 
 Camera viewCamera(uint8_t view, const HostSurface& surface) {
   if (view >= kRecordView) return recordCamera(surface);
   const ViewRow* row = &kViewRows[view];
   if (row->forRightHemisphere != nullptr && surfaceHemisphere(surface) == Hemisphere::kRight) {
-    row = &kViewRows[findView(row->forRightHemisphere, strlen(row->forRightHemisphere))];
+    row = &kViewRows[rowOfView(row->forRightHemisphere)];
   }
   Camera camera;
   memcpy(camera.rows[0], row->right, sizeof(row->right));

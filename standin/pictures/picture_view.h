@@ -28,8 +28,9 @@ struct ViewList {
 bool parseViewList(const char* text, ViewList* views);
 
 // The views to draw of `surface`: `asked` when it holds any, else its
-// default: `lateral` for a surface with display fields of its own (a
-// FreeSurfer or GIfTI file), the record's view for any other.
+// default: `lateral` for a surface with display fields of its own (made for
+// its mesh when its file kept none, as its format's row says), the record's
+// view for any other.
 ViewList viewsToDraw(const ViewList& asked, const HostSurface& surface);
 
 // Draws the `views` of `surface` side by side into `picture`, each

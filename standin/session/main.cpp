@@ -8,7 +8,9 @@
 
 #include "platform/library_loader.h"
 #include "platform/terminal.h"
+#include "standin/base/file_bytes.h"
 #include "standin/base/trace.h"
+#include "standin/calls/host_operations.h"
 #include "standin/calls/host_state.h"
 #include "standin/files/shape_file.h"
 #include "standin/files/surface_file.h"

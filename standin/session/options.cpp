@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "platform/library_loader.h"
+#include "standin/files/surface_formats.h"
 
 namespace standin {
 
@@ -27,6 +28,16 @@ const char* const kUsageNotes =
     "and asks again, taking the next answer.\n"
     "Exit code: 0 session ran, 1 unexpected host call, 2 setup error, 3 script error,\n"
     "4 a picture could not be written, 5 the surface could not be saved.\n";
+
+// Help texts name the surface formats through these words, which --help
+// replaces with the names in the table of formats, so that no list of
+// formats is written out here.
+const char* const kAllFormatsWord = "{formats}";
+const char* const kOwnFieldFormatsWord = "{formats with display fields of their own}";
+
+bool makesOwnDisplayFields(const SurfaceFormat& format) {
+  return format.ownDisplayFieldsUnlessKept;
+}
 
 // --help indents each option by two blanks and starts its help text in this
 // column, each further line of the help in the same column.
@@ -176,7 +187,7 @@ const OptionRow kOptionRows[] = {
        return parseWholeInt(value, &options->settings.surfaceCount);
      }},
     {"--surface", "FILE",
-     "current surface from a PLY, FreeSurfer or GIfTI file\n"
+     "current surface from a {formats} file\n"
      "(default: built-in sphere)",
      [](const char* value, Options* options) {
        options->surfacePath = value;
@@ -264,8 +275,9 @@ const OptionRow kOptionRows[] = {
      "the pictures' views, side by side: lateral, medial, dorsal,\n"
      "ventral, anterior, posterior (by the surface's hemisphere and\n"
      "coordinates: x right, y anterior, z superior) or record (by the\n"
-     "record's rotation). Default: lateral for a FreeSurfer or GIfTI\n"
-     "file, record for the sample and the files this host saves",
+     "record's rotation). Default: lateral for a surface with display\n"
+     "fields made for its mesh (a {formats with display fields of their own} file that keeps\n"
+     "none, also once this host saved it), record for the others",
      [](const char* value, Options* options) {
        return parseViewList(value, &options->pictures.views);
      }},
@@ -290,9 +302,29 @@ const OptionRow kOptionRows[] = {
 };
 const int kOptionRowCount = static_cast<int>(sizeof(kOptionRows) / sizeof(kOptionRows[0]));
 
+void appendOptionHelp(const OptionRow& row, GrowingText* out) {
+  const struct {
+    const char* word;
+    bool (*named)(const SurfaceFormat&);
+  } kWords[] = {{kAllFormatsWord, nullptr}, {kOwnFieldFormatsWord, makesOwnDisplayFields}};
+  for (const char* at = row.help; *at != '\0';) {
+    bool replaced = false;
+    for (const auto& entry : kWords) {
+      const size_t length = strlen(entry.word);
+      if (strncmp(at, entry.word, length) != 0) continue;
+      appendSurfaceFormatNames(out, " or ", entry.named);
+      at += length;
+      replaced = true;
+    }
+    if (!replaced) out->appendChar(*at++);
+  }
+}
+
 void appendUsage(GrowingText* out) {
   out->append(kUsageIntro);
   for (const OptionRow& row : kOptionRows) {
+    GrowingText help;
+    appendOptionHelp(row, &help);
     const size_t start = out->length();
     out->appendFormat("%*s%s", static_cast<int>(kOptionIndent), "", row.name);
     if (row.value != nullptr) out->appendFormat(" %s", row.value);
@@ -302,7 +334,7 @@ void appendUsage(GrowingText* out) {
       out->appendChar('\n');
       width = 0;
     }
-    for (const char* line = row.help; *line != '\0';) {
+    for (const char* line = help.text(); *line != '\0';) {
       const char* end = strchr(line, '\n');
       const size_t length = end != nullptr ? static_cast<size_t>(end - line) : strlen(line);
       out->appendFormat("%*s", static_cast<int>(kHelpColumn - width), "");

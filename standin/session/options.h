@@ -53,6 +53,10 @@ struct OptionRow {
 extern const OptionRow kOptionRows[];
 extern const int kOptionRowCount;
 
+// Appends the help of `row` as --help shows it, the surface formats it
+// names read from the table of formats.
+void appendOptionHelp(const OptionRow& row, GrowingText* out);
+
 // Appends the text that --help shows: the options of kOptionRows, each with
 // its value and help, between an introduction and notes.
 void appendUsage(GrowingText* out);

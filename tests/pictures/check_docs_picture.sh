@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's picture again with its script and checks that it still
-# matches docs/painted_sample.png, decoded, within a small tolerance.
+# Makes the picture of docs/standin.md again with its script and checks
+# that it still matches docs/painted_sample.png, decoded, within a small tolerance.
 #
 # usage: check_docs_picture.sh PYTHON HOST WORK_FOLDER [LAUNCHER...]
 set -euo pipefail

@@ -275,7 +275,9 @@ TEST(Options, UsageListsEveryRowWithItsValueAndHelpInOneColumn) {
     while (at < lines.size() && lines[at].rfind(indent, 0) == 0) {
       help += "\n" + lines[at++].substr(column);
     }
-    EXPECT_EQ(help, row.help);
+    GrowingText expected;
+    appendOptionHelp(row, &expected);
+    EXPECT_EQ(help, expected.text());
   }
   ASSERT_LT(at, lines.size());
   EXPECT_EQ(lines[at], "") << "the notes follow the last option after a blank line";

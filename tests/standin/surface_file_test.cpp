@@ -67,8 +67,9 @@ std::string encode(const HostSurface& surface) {
 
 bool decode(const std::string& bytes, HostSurface* surface, std::string* message = nullptr) {
   GrowingText error;
-  bool decoded = decodeSurfacePly(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  bytes.size(), surface, &error);
+  bool decoded =
+      decodeSurfaceFile(kPlyFormat, "", reinterpret_cast<const unsigned char*>(bytes.data()),
+                        bytes.size(), surface, &error);
   if (message != nullptr) *message = error.text();
   return decoded;
 }
@@ -253,9 +254,6 @@ TEST(SurfaceFile, RejectsMalformedFiles) {
       {"ply\nformat binary_little_endian 1.0\nelement vertex 1000\n" + vertexProperties +
            "end_header\n" + floats({1, 2, 3}),
        "the file is shorter than its header says"},
-      {"ply\nformat binary_little_endian 1.0\nelement vertex 0\n" + vertexProperties +
-           "element face 134217729\nproperty list uchar int vertex_indices\nend_header\n",
-       "the surface has 134217729 triangles, more than the 134217728 the host loads"},
       {kThreeVertexHeader + threeVertices() + triangle(0, 1, 3),
        "face 0 is not a triangle of existing vertices"},
       {kThreeVertexHeader + threeVertices() + triangle(0, 0xFFFFFFFFu, 2),
@@ -273,6 +271,30 @@ TEST(SurfaceFile, RejectsMalformedFiles) {
     EXPECT_FALSE(decode(row.bytes, &loaded.surface, &message));
     EXPECT_EQ(message, row.message);
     EXPECT_EQ(loaded.surface.colors, nullptr);
+  }
+}
+
+// The size limit sits in the allocation that every reader makes its mesh
+// with, so that no reader can pass it; nothing is allocated beyond it.
+TEST(SurfaceFile, NoSurfaceBeyondTheSizeLimitIsAllocated) {
+  const struct {
+    int64_t vertices;
+    int64_t triangles;
+    const char* message;
+  } cases[] = {
+      {kMostSurfaceVertices + 1, 0,
+       "the surface has 67108865 vertices, more than the 67108864 the host loads"},
+      {3, kMostSurfaceTriangles + 1,
+       "the surface has 134217729 triangles, more than the 134217728 the host loads"},
+      {int64_t{1} << 40, 0,
+       "the surface has 1099511627776 vertices, more than the 67108864 the host loads"},
+  };
+  for (const auto& row : cases) {
+    OwnedSurface surface;
+    GrowingText error;
+    EXPECT_FALSE(allocateSurface(&surface.surface, row.vertices, row.triangles, &error));
+    EXPECT_STREQ(error.text(), row.message);
+    EXPECT_EQ(surface.surface.positions, nullptr);
   }
 }
 

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "standin/files/surface_file.h"
 #include "standin/files/surface_formats.h"
 #include "standin/mesh/surface_anatomy.h"
+#include "standin/session/options.h"
 
 namespace standin {
 namespace {
@@ -54,8 +57,9 @@ const std::vector<int32_t> kSquareTriangles = {0, 1, 2, 0, 2, 3};
 
 bool decodeFreeSurfer(const std::string& bytes, HostSurface* surface, std::string* message) {
   GrowingText error;
-  bool decoded = decodeSurfaceFreeSurfer(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                         bytes.size(), surface, &error);
+  bool decoded =
+      decodeSurfaceFile(kFreeSurferFormat, "", reinterpret_cast<const unsigned char*>(bytes.data()),
+                        bytes.size(), surface, &error);
   *message = error.text();
   return decoded;
 }
@@ -93,9 +97,42 @@ TEST(SurfaceFormatTable, MessagesNameTheFormatsInTableOrder) {
   GrowingText all;
   GrowingText others;
   appendSurfaceFormatNames(&all, " or ");
-  appendSurfaceFormatNames(&others, " and ", &kGiftiFormat);
+  appendSurfaceFormatNames(&others, " and ",
+                           [](const SurfaceFormat& format) { return &format != &kGiftiFormat; });
   EXPECT_STREQ(all.text(), "PLY, FreeSurfer or GIfTI");
   EXPECT_STREQ(others.text(), "PLY and FreeSurfer");
+}
+
+// A new row is named wherever the user reads of formats: --surface's help,
+// the message for a file of no known format, and a heading of its own in the
+// manual's "Surface files".
+TEST(SurfaceFormatTable, EveryListTheUserSeesNamesEveryRow) {
+  GrowingText help;
+  for (int index = 0; index < kOptionRowCount; ++index) {
+    if (std::strcmp(kOptionRows[index].name, "--surface") == 0)
+      appendOptionHelp(kOptionRows[index], &help);
+  }
+  const std::string path = ::testing::TempDir() + "standin_no_format.txt";
+  std::ofstream(path) << "no surface\n";
+  HostSurface surface;
+  GrowingText refusal;
+  EXPECT_FALSE(loadSurfaceFile(path.c_str(), &surface, &refusal));
+  std::remove(path.c_str());
+  std::ifstream manualFile(FACETKIT_STANDIN_MANUAL);
+  ASSERT_TRUE(manualFile.good()) << FACETKIT_STANDIN_MANUAL;
+  std::stringstream manualText;
+  manualText << manualFile.rdbuf();
+  const std::string manual = manualText.str();
+  const size_t files = manual.find("\n## Surface files\n");
+  ASSERT_NE(files, std::string::npos);
+  const std::string section = manual.substr(files, manual.find("\n## ", files + 1) - files);
+  for (int index = 0; index < kSurfaceFormatCount; ++index) {
+    const char* name = kSurfaceFormats[index]->name;
+    SCOPED_TRACE(name);
+    EXPECT_NE(std::strstr(help.text(), name), nullptr) << help.text();
+    EXPECT_NE(std::strstr(refusal.text(), name), nullptr) << refusal.text();
+    EXPECT_NE(section.find(std::string("\n### ") + name + "\n"), std::string::npos);
+  }
 }
 
 TEST(SurfaceFormatTable, TheNameEndingChoosesTheFormatElseTheLoadedOne) {
@@ -255,7 +292,7 @@ TEST(FreeSurferFile, RefusesEveryBrokenFileWithItsReason) {
       {"huge counts",
        good.substr(0, counts) + bigEndian(0x7FFFFFFFu) + bigEndian(0x7FFFFFFFu) +
            good.substr(counts + 8),
-       "the surface has 2147483647 vertices, more than the 67108864 the host loads"},
+       "truncated: 2147483647 vertices and 2147483647 triangles need 51539607528 bytes"},
       {"NaN", freeSurferFile({0, 0, 0, 1, nan, 0, 1, 1, 0}, {0, 1, 2}),
        "vertex 1 has a coordinate that is not a finite number"},
       {"infinity", freeSurferFile({0, 0, 0, 1, 0, 0, 1, 1, -infinity}, {0, 1, 2}),
@@ -352,8 +389,9 @@ TEST(PlyFile, RefusesCoordinatesThatAreNotFinite) {
     bytes.append(reinterpret_cast<const char*>(values), sizeof(values));
     OwnedSurface loaded;
     GrowingText error;
-    EXPECT_FALSE(decodeSurfacePly(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  bytes.size(), &loaded.surface, &error));
+    EXPECT_FALSE(decodeSurfaceFile(kPlyFormat, "",
+                                   reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   bytes.size(), &loaded.surface, &error));
     EXPECT_STREQ(error.text(), "vertex 1 has a coordinate that is not a finite number");
     EXPECT_EQ(loaded.surface.positions, nullptr);
   }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   standin::HostSurface surface;
   standin::GrowingText error;
-  if (standin::decodeSurfaceFreeSurfer(bytes.data(), bytes.size(), &surface, &error)) {
+  if (standin::decodeSurfaceFile(standin::kFreeSurferFormat, "", bytes.data(), bytes.size(),
+                                 &surface, &error)) {
     standin::checkAcceptedSurface(surface);
   } else {
     standin::checkRefusedSurface(surface, error);

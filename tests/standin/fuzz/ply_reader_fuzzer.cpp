@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   standin::HostSurface surface;
   standin::GrowingText error;
-  if (standin::decodeSurfacePly(data, size, &surface, &error)) {
+  if (standin::decodeSurfaceFile(standin::kPlyFormat, "", data, size, &surface, &error)) {
     standin::checkAcceptedSurface(surface);
   } else {
     standin::checkRefusedSurface(surface, error);

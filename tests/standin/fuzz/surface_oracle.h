@@ -38,8 +38,8 @@ inline void checkAcceptedSurface(const HostSurface& surface) {
   if (!encodeSurfacePly(surface, &bytes)) return;
   HostSurface again;
   GrowingText error;
-  fuzzCheck(decodeSurfacePly(reinterpret_cast<const unsigned char*>(bytes.text()), bytes.length(),
-                             &again, &error),
+  fuzzCheck(decodeSurfaceFile(kPlyFormat, "", reinterpret_cast<const unsigned char*>(bytes.text()),
+                              bytes.length(), &again, &error),
             "the host cannot read its own PLY file of the surface");
   fuzzCheck(
       again.vertexCount == surface.vertexCount && again.triangleCount == surface.triangleCount,

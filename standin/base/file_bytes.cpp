@@ -39,6 +39,9 @@ FileWrite writeFileBytes(const char* path, const void* bytes, size_t length, Exi
   bool written = fwrite(bytes, 1, length, file) == length;
   if (fflush(file) != 0) written = false;
   if (fclose(file) != 0) written = false;
+  // A file this call made exclusively is its own to remove again, so that a
+  // failed write leaves nothing; one that was there may be a device.
+  if (!written && existing == Existing::kKeep) remove(path);
   return written ? FileWrite::kWritten : FileWrite::kNotComplete;
 }
 

@@ -29,8 +29,10 @@ enum class Existing { kReplace, kKeep };
 // Writes the `length` bytes at `bytes` to a new or emptied file at `path`,
 // in binary mode. With Existing::kKeep the file is made only when nothing
 // has that name, not even a link, decided as the file is opened; otherwise
-// kExists and nothing changes. A part written before a failure stays where
-// it is: the path may name a device or a pipe, which is not ours to remove.
+// kExists and nothing changes, and a file so made is removed again when it
+// cannot be written whole. Otherwise a part written before a failure stays
+// where it is: the path may name a device or a pipe, which is not ours to
+// remove.
 FileWrite writeFileBytes(const char* path, const void* bytes, size_t length, Existing existing);
 
 }  // namespace standin

@@ -63,7 +63,7 @@ size_t folderLengthOf(const char* path) {
 }
 
 // Removes the name `name` of the file `made` that this call created, unless
-// the name no longer leads to it.
+// the name no longer leads to it: another may have put a file there since.
 void removeMade(const char* name, const struct stat& made) {
   struct stat named;
   if (lstat(name, &named) == 0 && sameFile(named, made)) unlink(name);
@@ -72,13 +72,19 @@ void removeMade(const char* name, const struct stat& made) {
 // Writes the text into the open regular file `file` itself. A lock keeps
 // out another host writing it in place at the same time, and the room for
 // the new text is reserved first, so that a full disk fails before a byte
-// of the old text changes. A crash between the write and the cut can leave
-// the new text followed by the end of the old.
+// of the old text changes; room the text did not fill goes again. A crash
+// between the write and the cut can leave the new text followed by the end
+// of the old.
 bool writeInPlace(int file, const char* text, size_t size) {
-  if (flock(file, LOCK_EX) != 0) return false;  // released when the file is closed
-  if (size > 0 && posix_fallocate(file, 0, static_cast<off_t>(size)) != 0) return false;
-  return writeAllAt(file, text, size) && ftruncate(file, static_cast<off_t>(size)) == 0 &&
-         fsync(file) == 0;
+  struct stat before;
+  if (flock(file, LOCK_EX) != 0 || fstat(file, &before) != 0) return false;  // unlocked by close
+  bool written = size == 0 || posix_fallocate(file, 0, static_cast<off_t>(size)) == 0;
+  written = written && writeAllAt(file, text, size);
+  if (!written) {
+    ftruncate(file, before.st_size);
+    return false;
+  }
+  return ftruncate(file, static_cast<off_t>(size)) == 0 && fsync(file) == 0;
 }
 
 // Makes the text file that `name` names, which does not exist: exclusively,
@@ -86,8 +92,13 @@ bool writeInPlace(int file, const char* text, size_t size) {
 bool writeNewFile(const char* name, const char* text, size_t size) {
   const int file = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
   if (file < 0) return false;
-  struct stat made = {};
-  bool written = fstat(file, &made) == 0 && writeAllAt(file, text, size) && fsync(file) == 0;
+  struct stat made;
+  if (fstat(file, &made) != 0) {
+    close(file);
+    unlink(name);  // made exclusively a moment ago
+    return false;
+  }
+  bool written = writeAllAt(file, text, size) && fsync(file) == 0;
   written = close(file) == 0 && written;
   written = written && syncAndCloseFolder(openFolder(name, folderLengthOf(name)));
   if (!written) removeMade(name, made);
@@ -138,10 +149,11 @@ bool copyExtendedAttributes(int file, int made) {
 // an ACL's mask). Returns whether all of it was kept: only root may give a
 // file away, and others only a group of their own.
 bool keepWhatIsSet(int file, int made, const struct stat& opened) {
+  // A set-group-id bit is dropped without a word for a group that is not
+  // this user's: the mode is read back.
   struct stat now;
   return fchown(made, opened.st_uid, opened.st_gid) == 0 && copyExtendedAttributes(file, made) &&
          fchmod(made, opened.st_mode & 07777) == 0 && fstat(made, &now) == 0 &&
-         now.st_uid == opened.st_uid && now.st_gid == opened.st_gid &&
          (now.st_mode & 07777) == (opened.st_mode & 07777);
 }
 
@@ -160,21 +172,28 @@ char* nameOfOpenFile(int file) {
   return name;
 }
 
+// Writes the text into the open regular file `file` in place, then closes
+// it: some file systems report a failed write only at the close.
+bool writeInPlaceAndClose(int file, const char* text, size_t size) {
+  const bool written = writeInPlace(file, text, size);
+  return close(file) == 0 && written;
+}
+
 // Replaces the open regular file `file`, described by `opened`, by a new
-// file beside it that holds the text and all that was set on it. Where no
-// such file can be made for a lasting reason (a folder this user may not
-// add to, a name too long for the temporary one, an owner this user cannot
-// give, an attribute that cannot be copied), the file is written in place.
+// file beside it that holds the text and all that was set on it, and closes
+// `file`. Where no such file can be made for a lasting reason (a folder this
+// user may not add to, a name too long for the temporary one, an owner this
+// user cannot give, an attribute that cannot be copied), the file is written
+// in place.
 bool replaceOpenFile(int file, const struct stat& opened, const char* text, size_t size) {
   char* target = nameOfOpenFile(file);
   struct stat named;
   if (target == nullptr || lstat(target, &named) != 0 || !sameFile(named, opened)) {
     free(target);
-    return writeInPlace(file, text, size);
+    return writeInPlaceAndClose(file, text, size);
   }
   const size_t folderLength = folderLengthOf(target);
-  // Opened before anything changes: once the new file has the name, only
-  // the folder's flush remains, and it needs no memory.
+  // Opened before anything changes, to be flushed once the name moved.
   const int folder = openFolder(target, folderLength);
   char* temporary = static_cast<char*>(malloc(folderLength + kTemporaryNameSize));
   int made = -1;
@@ -185,24 +204,29 @@ bool replaceOpenFile(int file, const struct stat& opened, const char* text, size
     made = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
     if (made < 0 && errno != EEXIST) break;
   }
-  const bool noRoom = made < 0 && (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG);
-  struct stat madeFile = {};
+  bool inPlace = made < 0 && (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG);
   bool replaced = false;
-  bool inPlace = noRoom;
   if (made >= 0) {
-    inPlace = fstat(made, &madeFile) != 0 || !keepWhatIsSet(file, made, opened);
+    inPlace = !keepWhatIsSet(file, made, opened);
     replaced = !inPlace && writeAllAt(made, text, size) && fsync(made) == 0;
     replaced = close(made) == 0 && replaced;
+  }
+  if (!inPlace) {
+    close(file);  // only read for what is set on it
     // The new file takes the name only while the name still reaches the
     // file that was opened.
     replaced = replaced && lstat(target, &named) == 0 && sameFile(named, opened) &&
                rename(temporary, target) == 0;
-    if (!replaced) removeMade(temporary, madeFile);
+    // The folder's flush makes the move outlive a power loss; once moved,
+    // the text is the file's, and a failed flush cannot undo that.
+    if (replaced) fsync(folder);
   }
-  replaced = syncAndCloseFolder(folder) && replaced;
+  // Made exclusively by this call a moment ago, the temporary file is its own.
+  if (made >= 0 && !replaced) unlink(temporary);
+  if (folder >= 0) close(folder);
   free(temporary);
   free(target);
-  return inPlace ? writeInPlace(file, text, size) : replaced;
+  return inPlace ? writeInPlaceAndClose(file, text, size) : replaced;
 }
 
 }  // namespace
@@ -213,14 +237,13 @@ bool replaceTextFile(const char* name, const char* text, size_t size) {
   const int file = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (file < 0) return errno == ENOENT && writeNewFile(name, text, size);
   struct stat opened;
-  bool written = false;
   if (fstat(file, &opened) == 0 && S_ISREG(opened.st_mode)) {
     // A file of several names keeps them all only when written in place.
-    written = opened.st_nlink > 1 ? writeInPlace(file, text, size)
-                                  : replaceOpenFile(file, opened, text, size);
+    return opened.st_nlink > 1 ? writeInPlaceAndClose(file, text, size)
+                               : replaceOpenFile(file, opened, text, size);
   }
-  written = close(file) == 0 && written;
-  return written;
+  close(file);
+  return false;
 }
 
 bool namesSameFile(const char* first, const char* second) {

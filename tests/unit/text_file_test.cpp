@@ -43,11 +43,92 @@ bool isTemporaryName(const char* name) {
   return std::strstr(name, "/Facetkit-") != nullptr;
 }
 
+// While `failingCall` is set, each file-system call below counts, and the
+// call of that number fails as an input or output error would.
+long failingCall = 0;
+long callsMade = 0;
+
+bool failsNow() {
+  if (failingCall == 0 || ++callsMade != failingCall) return false;
+  errno = EIO;
+  return true;
+}
+
+template <typename Function>
+Function next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+int realFstat(int file, struct stat* status) {
+  static const auto real = next<int (*)(int, struct stat*)>("fstat");
+  return real(file, status);
+}
+
 off_t sizeOf(int file) {
   struct stat status;
-  return fstat(file, &status) == 0 ? status.st_size : 0;
+  return realFstat(file, &status) == 0 ? status.st_size : 0;
 }
 }  // namespace
+
+extern "C" int fstat(int file, struct stat* status) {
+  return failsNow() ? -1 : realFstat(file, status);
+}
+
+extern "C" int lstat(const char* name, struct stat* status) {
+  static const auto real = next<int (*)(const char*, struct stat*)>("lstat");
+  return failsNow() ? -1 : real(name, status);
+}
+
+extern "C" int close(int file) {
+  static const auto real = next<int (*)(int)>("close");
+  const int result = real(file);  // the descriptor is gone either way
+  return failsNow() ? -1 : result;
+}
+
+extern "C" int flock(int file, int operation) {
+  static const auto real = next<int (*)(int, int)>("flock");
+  return failsNow() ? -1 : real(file, operation);
+}
+
+extern "C" int ftruncate(int file, off_t size) {
+  static const auto real = next<int (*)(int, off_t)>("ftruncate");
+  return failsNow() ? -1 : real(file, size);
+}
+
+extern "C" ssize_t readlink(const char* name, char* buffer, size_t size) {
+  static const auto real = next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+  return failsNow() ? -1 : real(name, buffer, size);
+}
+
+extern "C" int fchown(int file, uid_t owner, gid_t group) {
+  static const auto real = next<int (*)(int, uid_t, gid_t)>("fchown");
+  return failsNow() ? -1 : real(file, owner, group);
+}
+
+extern "C" int fchmod(int file, mode_t mode) {
+  static const auto real = next<int (*)(int, mode_t)>("fchmod");
+  return failsNow() ? -1 : real(file, mode);
+}
+
+extern "C" ssize_t flistxattr(int file, char* names, size_t size) {
+  static const auto real = next<ssize_t (*)(int, char*, size_t)>("flistxattr");
+  return failsNow() ? -1 : real(file, names, size);
+}
+
+extern "C" ssize_t fgetxattr(int file, const char* name, void* value, size_t size) {
+  static const auto real = next<ssize_t (*)(int, const char*, void*, size_t)>("fgetxattr");
+  return failsNow() ? -1 : real(file, name, value, size);
+}
+
+extern "C" int fsetxattr(int file, const char* name, const void* value, size_t size, int flags) {
+  static const auto real = next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+  return failsNow() ? -1 : real(file, name, value, size, flags);
+}
+
+extern "C" int fremovexattr(int file, const char* name) {
+  static const auto real = next<int (*)(int, const char*)>("fremovexattr");
+  return failsNow() ? -1 : real(file, name);
+}
 
 extern "C" int open(const char* name, int flags, ...) {
   static const auto real =
@@ -59,6 +140,7 @@ extern "C" int open(const char* name, int flags, ...) {
     mode = static_cast<mode_t>(va_arg(arguments, int));
     va_end(arguments);
   }
+  if (failsNow()) return -1;
   if (isTemporaryName(name) && noRoomForTemporary) {
     errno = ENOSPC;
     return -1;
@@ -66,6 +148,7 @@ extern "C" int open(const char* name, int flags, ...) {
   if (isTemporaryName(name) && !plantedLinkTarget.empty()) {
     EXPECT_EQ(symlink(plantedLinkTarget.c_str(), name), 0);
     plantedLinkTarget.clear();
+    failingCall = 0;
   }
   return real(name, flags, mode);
 }
@@ -73,6 +156,7 @@ extern "C" int open(const char* name, int flags, ...) {
 extern "C" ssize_t pwrite(int file, const void* data, size_t size, off_t offset) {
   static const auto real =
       reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+  if (failsNow()) return -1;
   if (diskFull) {
     const off_t room = sizeOf(file) - offset;
     if (room <= 0) {
@@ -87,21 +171,22 @@ extern "C" ssize_t pwrite(int file, const void* data, size_t size, off_t offset)
 extern "C" int posix_fallocate(int file, off_t offset, off_t size) {
   static const auto real =
       reinterpret_cast<int (*)(int, off_t, off_t)>(dlsym(RTLD_NEXT, "posix_fallocate"));
+  if (failsNow()) return EIO;
   return diskFull && offset + size > sizeOf(file) ? ENOSPC : real(file, offset, size);
 }
 
 extern "C" int fsync(int file) {
   static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
   struct stat status;
-  const bool folder = fstat(file, &status) == 0 && S_ISDIR(status.st_mode);
+  const bool folder = realFstat(file, &status) == 0 && S_ISDIR(status.st_mode);
   steps.push_back(folder ? "fsync folder" : "fsync file");
-  return real(file);
+  return failsNow() ? -1 : real(file);
 }
 
 extern "C" int rename(const char* from, const char* to) {
   static const auto real =
       reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
-  if (failRename) return -1;
+  if (failRename || failsNow()) return -1;
   steps.push_back(std::string("rename ") + from + " " + to);
   return real(from, to);
 }
@@ -426,6 +511,44 @@ TEST_F(TextFileTest, AFailedWriteLeavesEveryFileAsItWas) {
   EXPECT_EQ(readFile(name), "old\n");
   EXPECT_EQ(names(), (std::set<std::string>{"brain.txt", "file"}));
   EXPECT_EQ(openFiles(), filesBefore);
+}
+
+// Whichever call of the file system fails, the text file ends as it was or
+// whole, the result says which, and no other file stays: a file made anew,
+// one replaced, and one written in place (where a failure once the write
+// began may leave the new text unconfirmed).
+TEST_F(TextFileTest, AFailureAtAnyStepLeavesTheFileAsItWasOrWhole) {
+  const std::string name = path("brain.txt");
+  const std::string report(kReport, sizeof(kReport) - 1);
+  for (int kind = 0; kind < 3; ++kind) {  // no file yet, a file, a file of two names
+    bool reached = true;
+    for (long at = 1; reached; ++at) {
+      unlink(name.c_str());
+      unlink(path("other.txt").c_str());
+      if (kind > 0) writeFile(name, "old\n");
+      if (kind > 1) {
+        ASSERT_EQ(link(name.c_str(), path("other.txt").c_str()), 0);
+      }
+      std::set<std::string> expected = names();
+      callsMade = 0;
+      failingCall = at;
+      const bool written = replaceTextFile(name.c_str(), kReport, sizeof(kReport) - 1);
+      failingCall = 0;
+      reached = callsMade >= at;
+      SCOPED_TRACE("kind " + std::to_string(kind) + ", failing call " + std::to_string(at));
+      const std::string now = exists(name) ? readFile(name) : "(none)";
+      if (written || !reached) {
+        EXPECT_TRUE(written);
+        EXPECT_EQ(now, report);
+        expected.insert("brain.txt");
+      } else if (kind < 2) {
+        EXPECT_EQ(now, kind == 0 ? "(none)" : "old\n");
+      } else {
+        EXPECT_TRUE(now == "old\n" || now == report) << now;
+      }
+      EXPECT_EQ(names(), expected);
+    }
+  }
 }
 
 TEST_F(TextFileTest, NamesOfOneFile) {

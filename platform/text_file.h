@@ -8,7 +8,9 @@
 
 // Makes the text file `name` hold the `size` bytes of `text`, written in text
 // mode (line feeds become CR LF on Windows). Returns whether it now holds the
-// whole text, flushed to the disk; on false it is as it was.
+// whole text, flushed to the disk; on false it is as it was (written in
+// place, a failure after the text was written, in its cut or flush, can
+// leave it there unconfirmed).
 //
 // The name is opened once, for writing, and every decision is taken on what
 // was opened: the system follows a link with its own protections and checks
@@ -19,7 +21,8 @@
 // of its own, made exclusively in the folder where the file really lies,
 // given everything set on the file (owner, group, mode, ACL, extended or
 // Windows attributes), flushed, and moved over it once the name still
-// reaches the file that was opened. Where the new file could not keep all
+// reaches the file that was opened; the folder is flushed after the move.
+// Where the new file could not keep all
 // that (several hard links; a folder this user may not add to; an owner this
 // user cannot give), the file is written in place under a lock, its room
 // reserved first so that a full disk fails before the old text changes.

@@ -252,16 +252,21 @@ bool writeNewFile(const char* name, const char* text, size_t size) {
 
 // Writes the text over the content of the open file `file`, under a lock
 // over all of it so that two writers do not interleave. Its room is reserved
-// first: a full disk fails before a byte of the old text changes.
+// first: a full disk fails before a byte of the old text changes, and room
+// the text did not fill goes again.
 bool writeInPlace(void* file, const char* text, size_t size, uint64_t newSize) {
   Overlapped whole = {};
   if (LockFileEx(file, kLockExclusive, 0, kWholeRange, kWholeRange, &whole) == 0) return false;
   FileInformation now;
   bool written = GetFileInformationByHandle(file, &now) != 0;
   const uint64_t oldSize = (static_cast<uint64_t>(now.sizeHigh) << 32) | now.sizeLow;
-  if (written && newSize > oldSize) written = setSize(file, newSize);
-  written = written && setPosition(file, 0) && writeWithCrLf(file, text, size) &&
-            setSize(file, newSize) && FlushFileBuffers(file) != 0;
+  if (written) {
+    written = (newSize <= oldSize || setSize(file, newSize)) && setPosition(file, 0) &&
+              writeWithCrLf(file, text, size);
+    // Room the text did not fill goes again.
+    if (!written) setSize(file, oldSize);
+  }
+  written = written && setSize(file, newSize) && FlushFileBuffers(file) != 0;
   Overlapped unlock = {};
   UnlockFileEx(file, 0, kWholeRange, kWholeRange, &unlock);
   return written;

@@ -89,20 +89,20 @@ bool writeInPlace(int file, const char* text, size_t size) {
 
 // Makes the text file that `name` names, which does not exist: exclusively,
 // so that a link planted there, or a file made meanwhile, is never written.
-bool writeNewFile(const char* name, const char* text, size_t size) {
+WholeFileWrite writeNewFile(const char* name, const char* text, size_t size) {
   const int file = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  if (file < 0) return false;
+  if (file < 0) return errno == EEXIST ? WholeFileWrite::kExists : WholeFileWrite::kNotOpened;
   struct stat made;
   if (fstat(file, &made) != 0) {
     close(file);
     unlink(name);  // made exclusively a moment ago
-    return false;
+    return WholeFileWrite::kNotWritten;
   }
   bool written = writeAllAt(file, text, size) && fsync(file) == 0;
   written = close(file) == 0 && written;
   written = written && syncAndCloseFolder(openFolder(name, folderLengthOf(name)));
   if (!written) removeMade(name, made);
-  return written;
+  return written ? WholeFileWrite::kWritten : WholeFileWrite::kNotWritten;
 }
 
 // Gives the new file `made` the extended attributes of `file`, the access
@@ -231,19 +231,26 @@ bool replaceOpenFile(int file, const struct stat& opened, const char* text, size
 
 }  // namespace
 
-bool replaceTextFile(const char* name, const char* text, size_t size) {
+WholeFileWrite writeWholeFile(const char* name, const FileContent& content, bool mayReplace) {
+  if (!mayReplace) return writeNewFile(name, content.bytes, content.size);
   // Without blocking on a pipe that has no reader, and without making a
   // terminal this process's own.
   const int file = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (file < 0) return errno == ENOENT && writeNewFile(name, text, size);
-  struct stat opened;
-  if (fstat(file, &opened) == 0 && S_ISREG(opened.st_mode)) {
-    // A file of several names keeps them all only when written in place.
-    return opened.st_nlink > 1 ? writeInPlaceAndClose(file, text, size)
-                               : replaceOpenFile(file, opened, text, size);
+  if (file < 0) {
+    return errno == ENOENT ? writeNewFile(name, content.bytes, content.size)
+                           : WholeFileWrite::kNotOpened;
   }
-  close(file);
-  return false;
+  struct stat opened;
+  bool written = false;
+  if (fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(file);
+  } else if (opened.st_nlink > 1) {
+    // A file of several names keeps them all only when written in place.
+    written = writeInPlaceAndClose(file, content.bytes, content.size);
+  } else {
+    written = replaceOpenFile(file, opened, content.bytes, content.size);
+  }
+  return written ? WholeFileWrite::kWritten : WholeFileWrite::kNotWritten;
 }
 
 bool namesSameFile(const char* first, const char* second) {

@@ -126,6 +126,7 @@ constexpr unsigned long kAttributesKept = 0x2 | 0x4 | 0x20 | 0x2000;
 constexpr unsigned long kErrorFileNotFound = 2;
 constexpr unsigned long kErrorAccessDenied = 5;
 constexpr unsigned long kErrorFileExists = 80;
+constexpr unsigned long kErrorAlreadyExists = 183;
 constexpr unsigned long kErrorNameTooLong = 206;
 constexpr unsigned long kErrorMoreData = 234;
 constexpr unsigned long kErrorUnableToMoveReplacement = 1176;
@@ -182,13 +183,15 @@ bool namedByLongName(const char* name, const char* finalPath) {
   return sameEntryName(last, length, found.longName);
 }
 
-// The number of bytes that `text` of `size` bytes takes with each line feed
-// written as CR LF, in `converted`. False when that does not fit.
-bool convertedSize(const char* text, size_t size, uint64_t* converted) {
+// The number of bytes that `content` takes in the file, text with each line
+// feed written as CR LF, in `stored`. False when that does not fit.
+bool storedSize(const FileContent& content, uint64_t* stored) {
   uint64_t lineFeeds = 0;
-  for (size_t at = 0; at < size; ++at) lineFeeds += text[at] == '\n' ? 1 : 0;
-  if (size > static_cast<uint64_t>(INT64_MAX) - lineFeeds) return false;
-  *converted = size + lineFeeds;
+  for (size_t at = 0; content.text && at < content.size; ++at) {
+    lineFeeds += content.bytes[at] == '\n' ? 1 : 0;
+  }
+  if (content.size > static_cast<uint64_t>(INT64_MAX) - lineFeeds) return false;
+  *stored = content.size + lineFeeds;
   return true;
 }
 
@@ -207,9 +210,12 @@ bool writeAll(void* file, const char* bytes, size_t size) {
   return true;
 }
 
-// Writes `text` at the file's position with each line feed as CR LF, as the
-// C runtime's text mode does, through a bounded buffer.
-bool writeWithCrLf(void* file, const char* text, size_t size) {
+// Writes `content` at the file's position, text with each line feed as CR
+// LF, as the C runtime's text mode does, through a bounded buffer.
+bool writeContent(void* file, const FileContent& content) {
+  if (!content.text) return writeAll(file, content.bytes, content.size);
+  const char* text = content.bytes;
+  const size_t size = content.size;
   char chunk[4096];
   size_t used = 0;
   for (size_t at = 0; at < size; ++at) {
@@ -233,28 +239,32 @@ bool setSize(void* file, uint64_t size) {
 
 // Writes the text to `file`, a new empty file this call made with DELETE
 // access, and flushes it. On failure marks it to be removed when closed.
-bool fillNewFile(void* file, const char* text, size_t size) {
-  if (writeWithCrLf(file, text, size) && FlushFileBuffers(file) != 0) return true;
+bool fillNewFile(void* file, const FileContent& content) {
+  if (writeContent(file, content) && FlushFileBuffers(file) != 0) return true;
   unsigned char removeOnClose = 1;  // FILE_DISPOSITION_INFO
   SetFileInformationByHandle(file, kFileDispositionInfo, &removeOnClose, sizeof(removeOnClose));
   return false;
 }
 
-// Makes the file `name`, which did not exist, hold the text.
-bool writeNewFile(const char* name, const char* text, size_t size) {
+// Makes the file `name`, which did not exist, hold `content`.
+WholeFileWrite writeNewFile(const char* name, const FileContent& content) {
   void* file =
       CreateFileA(name, kGenericWrite | kDelete, 0, nullptr, kCreateNew, kAttributeNormal, nullptr);
-  if (file == kInvalidHandle) return false;
-  const bool written = fillNewFile(file, text, size);
+  if (file == kInvalidHandle) {
+    const unsigned long error = GetLastError();
+    return error == kErrorFileExists || error == kErrorAlreadyExists ? WholeFileWrite::kExists
+                                                                     : WholeFileWrite::kNotOpened;
+  }
+  const bool written = fillNewFile(file, content);
   CloseHandle(file);
-  return written;
+  return written ? WholeFileWrite::kWritten : WholeFileWrite::kNotWritten;
 }
 
 // Writes the text over the content of the open file `file`, under a lock
 // over all of it so that two writers do not interleave. Its room is reserved
 // first: a full disk fails before a byte of the old text changes, and room
 // the text did not fill goes again.
-bool writeInPlace(void* file, const char* text, size_t size, uint64_t newSize) {
+bool writeInPlace(void* file, const FileContent& content, uint64_t newSize) {
   Overlapped whole = {};
   if (LockFileEx(file, kLockExclusive, 0, kWholeRange, kWholeRange, &whole) == 0) return false;
   FileInformation now;
@@ -262,7 +272,7 @@ bool writeInPlace(void* file, const char* text, size_t size, uint64_t newSize) {
   const uint64_t oldSize = (static_cast<uint64_t>(now.sizeHigh) << 32) | now.sizeLow;
   if (written) {
     written = (newSize <= oldSize || setSize(file, newSize)) && setPosition(file, 0) &&
-              writeWithCrLf(file, text, size);
+              writeContent(file, content);
     // Room the text did not fill goes again.
     if (!written) setSize(file, oldSize);
   }
@@ -316,12 +326,12 @@ void* makeTemporaryFile(const char* realName, unsigned long attributes, char* te
   return kInvalidHandle;
 }
 
-// Fills `temporary`, the temporary file `temporaryName`, with the text and
+// Fills `temporary`, the temporary file `temporaryName`, with `content` and
 // moves it over `realName` once that still reaches the file identified by
 // `opened`. Closes `temporary`; removes it unless it took the name.
 bool replaceByTemporary(void* temporary, const char* temporaryName, const char* realName,
-                        const FileInformation& opened, const char* text, size_t size) {
-  const bool filled = fillNewFile(temporary, text, size);
+                        const FileInformation& opened, const FileContent& content) {
+  const bool filled = fillNewFile(temporary, content);
   CloseHandle(temporary);
   if (!filled) return false;
   if (!stillReaches(realName, opened)) {
@@ -336,13 +346,13 @@ bool replaceByTemporary(void* temporary, const char* temporaryName, const char* 
   return false;
 }
 
-// Writes the `size` bytes of `text`, `newSize` bytes with CR LF, to `file`:
+// Writes `content`, `newSize` bytes as stored, to `file`:
 // the regular file reached by the long name `name`, open for writing, as
 // `realName` (null when past MAX_PATH) really names it. Replaced by a
 // temporary file; written in place where that could not keep it whole
 // (several hard links) or cannot be made. Closes `file`.
 bool writeRegularFile(void* file, const FileInformation& opened, const char* realName,
-                      const char* text, size_t size, uint64_t newSize) {
+                      const FileContent& content, uint64_t newSize) {
   char temporaryName[kMaxPath];
   bool noRoom = true;
   void* temporary = kInvalidHandle;
@@ -350,14 +360,14 @@ bool writeRegularFile(void* file, const FileInformation& opened, const char* rea
     temporary = makeTemporaryFile(realName, opened.attributes, temporaryName, &noRoom);
   }
   if (temporary == kInvalidHandle) {
-    const bool written = noRoom && writeInPlace(file, text, size, newSize);
+    const bool written = noRoom && writeInPlace(file, content, newSize);
     CloseHandle(file);
     return written;
   }
   // Closed before ReplaceFileA opens the file itself, which is checked to
   // be still the same just before.
   CloseHandle(file);
-  return replaceByTemporary(temporary, temporaryName, realName, opened, text, size);
+  return replaceByTemporary(temporary, temporaryName, realName, opened, content);
 }
 
 // The full name `finalPath` of an open file without its "\\?\" prefix,
@@ -373,16 +383,16 @@ const char* withoutPrefix(char* finalPath, unsigned long length, size_t size) {
   return finalPath;
 }
 
-// Writes the text to `file`, open for writing as `name`, when it is a
+// Writes `content` to `file`, open for writing as `name`, when it is a
 // regular disk file reached by its long name. Closes `file`.
-bool writeExistingFile(void* file, const char* name, const char* text, size_t size) {
+bool writeExistingFile(void* file, const char* name, const FileContent& content) {
   uint64_t newSize = 0;
   FileInformation opened;
   char finalPath[kFinalPathSize];
   const char* realName = nullptr;
-  bool regular =
-      GetFileType(file) == kFileTypeDisk && GetFileInformationByHandle(file, &opened) != 0 &&
-      (opened.attributes & kAttributeDirectory) == 0 && convertedSize(text, size, &newSize);
+  bool regular = GetFileType(file) == kFileTypeDisk &&
+                 GetFileInformationByHandle(file, &opened) != 0 &&
+                 (opened.attributes & kAttributeDirectory) == 0 && storedSize(content, &newSize);
   if (regular) {
     const unsigned long length = GetFinalPathNameByHandleA(
         file, finalPath, static_cast<unsigned long>(sizeof(finalPath)), 0);
@@ -396,7 +406,7 @@ bool writeExistingFile(void* file, const char* name, const char* text, size_t si
     CloseHandle(file);
     return false;
   }
-  return writeRegularFile(file, opened, realName, text, size, newSize);
+  return writeRegularFile(file, opened, realName, content, newSize);
 }
 
 // Reads what identifies the existing file `name`. Returns false when it
@@ -411,15 +421,19 @@ bool identify(const char* name, FileInformation* information) {
 
 }  // namespace
 
-bool replaceTextFile(const char* name, const char* text, size_t size) {
+WholeFileWrite writeWholeFile(const char* name, const FileContent& content, bool mayReplace) {
+  if (!mayReplace) return writeNewFile(name, content);
   // GENERIC_WRITE: the system follows a link and refuses a read-only file or
   // one whose ACL denies writing, before anything is written.
   void* file = CreateFileA(name, kGenericWrite | kReadAttributes, kShareAll, nullptr, kOpenExisting,
                            0, nullptr);
-  if (file != kInvalidHandle) return writeExistingFile(file, name, text, size);
+  if (file != kInvalidHandle) {
+    return writeExistingFile(file, name, content) ? WholeFileWrite::kWritten
+                                                  : WholeFileWrite::kNotWritten;
+  }
   // Access denied, a sharing violation, a missing folder: nothing is touched.
-  if (GetLastError() != kErrorFileNotFound) return false;
-  return writeNewFile(name, text, size);
+  if (GetLastError() != kErrorFileNotFound) return WholeFileWrite::kNotOpened;
+  return writeNewFile(name, content);
 }
 
 bool namesSameFile(const char* first, const char* second) {

@@ -12,3 +12,7 @@ void nextTemporaryName(char* name, uint64_t process) {
   snprintf(name, kTemporaryNameSize, "Facetkit-%016llx.tmp",
            static_cast<unsigned long long>(number));
 }
+
+bool replaceTextFile(const char* name, const char* text, size_t size) {
+  return writeWholeFile(name, FileContent{text, size, true}, true) == WholeFileWrite::kWritten;
+}

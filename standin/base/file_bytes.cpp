@@ -1,6 +1,5 @@
 #include "standin/base/file_bytes.h"
 
-#include <errno.h>
 #include <stdio.h>
 
 namespace standin {
@@ -31,17 +30,12 @@ bool readFile(const char* path, GrowingText* contents) {
   return !failed;
 }
 
-FileWrite writeFileBytes(const char* path, const void* bytes, size_t length, Existing existing) {
-  // "x" opens exclusively: the open fails if the name exists.
-  errno = 0;
-  FILE* file = fopen(path, existing == Existing::kKeep ? "wbx" : "wb");
-  if (file == nullptr) return errno == EEXIST ? FileWrite::kExists : FileWrite::kNotCreated;
+FileWrite writeFileBytes(const char* path, const void* bytes, size_t length) {
+  FILE* file = fopen(path, "wb");
+  if (file == nullptr) return FileWrite::kNotCreated;
   bool written = fwrite(bytes, 1, length, file) == length;
   if (fflush(file) != 0) written = false;
   if (fclose(file) != 0) written = false;
-  // A file this call made exclusively is its own to remove again, so that a
-  // failed write leaves nothing; one that was there may be a device.
-  if (!written && existing == Existing::kKeep) remove(path);
   return written ? FileWrite::kWritten : FileWrite::kNotComplete;
 }
 

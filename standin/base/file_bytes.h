@@ -21,18 +21,16 @@ bool readLine(FILE* file, GrowingText* line);
 // when it cannot be opened or read.
 bool readFile(const char* path, GrowingText* contents);
 
-enum class FileWrite { kWritten, kNotCreated, kNotComplete, kExists };
+enum class FileWrite { kWritten, kNotCreated, kNotComplete };
 
-// Whether a write may replace what already has the file's name.
+// Whether a save may replace what already has a file's name.
 enum class Existing { kReplace, kKeep };
 
 // Writes the `length` bytes at `bytes` to a new or emptied file at `path`,
-// in binary mode. With Existing::kKeep the file is made only when nothing
-// has that name, not even a link, decided as the file is opened; otherwise
-// kExists and nothing changes, and a file so made is removed again when it
-// cannot be written whole. Otherwise a part written before a failure stays
-// where it is: the path may name a device or a pipe, which is not ours to
-// remove.
-FileWrite writeFileBytes(const char* path, const void* bytes, size_t length, Existing existing);
+// in binary mode: the stand-in's pictures, whose names were given to be
+// written. A part written before a failure stays where it is: the path may
+// name a device or a pipe. Surfaces are saved as the plug-in writes its
+// text file instead (surface_file.h).
+FileWrite writeFileBytes(const char* path, const void* bytes, size_t length);
 
 }  // namespace standin

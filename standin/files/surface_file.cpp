@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "platform/library_loader.h"
+#include "platform/text_file.h"
 #include "standin/base/file_bytes.h"
 #include "standin/files/surface_file.h"
 #include "standin/files/surface_formats.h"
@@ -110,16 +111,19 @@ Existing existingOfSave = Existing::kKeep;
 }  // namespace
 
 bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* error) {
-  switch (writeFileBytes(path, contents.text(), contents.length(), existingOfSave)) {
-    case FileWrite::kWritten:
+  // As the plug-in writes its text file: an existing file is replaced whole
+  // or stays as it was, and a file made anew is removed again on failure.
+  const FileContent content = {contents.text(), contents.length(), false};
+  switch (::writeWholeFile(path, content, existingOfSave == Existing::kReplace)) {
+    case WholeFileWrite::kWritten:
       return true;
-    case FileWrite::kNotCreated:
+    case WholeFileWrite::kNotOpened:
       error->appendFormat("cannot create \"%s\"", path);
       return false;
-    case FileWrite::kExists:
+    case WholeFileWrite::kExists:
       error->appendFormat("\"%s\" exists, and replacing it was not asked for", path);
       return false;
-    case FileWrite::kNotComplete:
+    case WholeFileWrite::kNotWritten:
       break;
   }
   error->appendFormat("cannot write \"%s\"", path);

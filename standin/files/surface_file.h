@@ -29,10 +29,11 @@ bool saveSurfaceFile(const HostSurface& surface, const char* path, Existing exis
 // the file of that name, or the second file its format writes beside it.
 bool saveReplacesAFile(const HostSurface& surface, const char* path);
 
-// Writes `contents` to the file at `path`, checking every write, the flush
-// and the close; during a save, a file that exists is replaced only as the
-// save allows (outside one, never). Returns false with a message in `error`
-// when any fails.
+// Writes `contents` to the file at `path` as the plug-in writes its text
+// file (platform/text_file.h): whole and flushed, or the file as it was,
+// with nothing set on it lost; during a save, a file that exists is replaced
+// only as the save allows (outside one, never). Returns false with a message
+// in `error` when it is not written.
 bool writeWholeFile(const char* path, const GrowingText& contents, GrowingText* error);
 
 // Loads the surface file at `path` into `surface`, whose file name becomes

@@ -54,7 +54,7 @@ bool writePngFile(const char* path, const Picture& picture, GrowingText* error) 
     return false;
   }
   // The pictures' names were given on the command line, to be written.
-  const FileWrite written = writeFileBytes(path, bytes, length, Existing::kReplace);
+  const FileWrite written = writeFileBytes(path, bytes, length);
   free(bytes);
   if (written == FileWrite::kNotComplete) {
     error->appendFormat("cannot write the picture %s in full", path);

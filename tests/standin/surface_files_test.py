@@ -15,6 +15,7 @@ import base64
 import os
 import pathlib
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -313,11 +314,19 @@ class GiftiEncodings(Workspace):
 
 class Saving(Workspace):
     def test_a_full_disk_fails_the_save_in_either_format(self):
-        if not os.path.exists("/dev/full"):
-            self.skipTest("no /dev/full")
+        # A full device of the test's own where root may make one, so that a
+        # fault never replaces the machine's /dev/full; others cannot write
+        # in /dev.
+        device = self.dir / "full"
+        try:
+            os.mknod(device, 0o666 | stat.S_IFCHR, os.makedev(1, 7))
+        except PermissionError:
+            if not os.path.exists("/dev/full"):
+                self.skipTest("no full device")
+            device = pathlib.Path("/dev/full")
         for name in ("full.gii", "full.ply"):
             with self.subTest(name=name):
-                (self.dir / name).symlink_to("/dev/full")
+                (self.dir / name).symlink_to(device)
                 run = HostRun(NIBABEL_DATA / "ascii.gii",
                               f"number 1\nnumber 0\nnumber 0\ntext FF0000\nyes\nreplace {name}\n",
                               extra=("--log", "host.log"), cwd=self.dir)

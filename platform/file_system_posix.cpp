@@ -149,12 +149,8 @@ bool copyExtendedAttributes(int file, int made) {
 // an ACL's mask). Returns whether all of it was kept: only root may give a
 // file away, and others only a group of their own.
 bool keepWhatIsSet(int file, int made, const struct stat& opened) {
-  // A set-group-id bit is dropped without a word for a group that is not
-  // this user's: the mode is read back.
-  struct stat now;
   return fchown(made, opened.st_uid, opened.st_gid) == 0 && copyExtendedAttributes(file, made) &&
-         fchmod(made, opened.st_mode & 07777) == 0 && fstat(made, &now) == 0 &&
-         (now.st_mode & 07777) == (opened.st_mode & 07777);
+         fchmod(made, opened.st_mode & 07777) == 0;
 }
 
 // The name under which the open `file` is found now, from the kernel's

@@ -36,6 +36,10 @@ bool noRoomForTemporary = false;
 // Where a link appears at the name of the next temporary file, just before
 // it is made, as an attacker could plant one.
 std::string plantedLinkTarget;
+// A file moved over the name `swappedName` as the next file is flushed, as
+// another program could move one there meanwhile.
+std::string swappedName;
+std::string swappedFrom;
 // "fsync file", "fsync folder" and "rename FROM TO", in call order.
 std::vector<std::string> steps;
 
@@ -148,6 +152,7 @@ extern "C" int open(const char* name, int flags, ...) {
   if (isTemporaryName(name) && !plantedLinkTarget.empty()) {
     EXPECT_EQ(symlink(plantedLinkTarget.c_str(), name), 0);
     plantedLinkTarget.clear();
+    swappedFrom.clear();
     failingCall = 0;
   }
   return real(name, flags, mode);
@@ -180,6 +185,11 @@ extern "C" int fsync(int file) {
   struct stat status;
   const bool folder = realFstat(file, &status) == 0 && S_ISDIR(status.st_mode);
   steps.push_back(folder ? "fsync folder" : "fsync file");
+  if (!swappedFrom.empty()) {
+    static const auto move = next<int (*)(const char*, const char*)>("rename");
+    EXPECT_EQ(move(swappedFrom.c_str(), swappedName.c_str()), 0);
+    swappedFrom.clear();
+  }
   return failsNow() ? -1 : real(file);
 }
 
@@ -339,6 +349,8 @@ TEST_F(TextFileTest, KeepsWhatTheUserSetOnTheFile) {
   ASSERT_EQ(chmod(shared.c_str(), 06640), 0);
   ASSERT_EQ(std::system(("setfacl -m u:nobody:rw '" + shared + "'").c_str()), 0);
   ASSERT_EQ(setxattr(shared.c_str(), "user.origin", "scanner", 7, 0), 0);
+  const std::string plain = path("shared/plain.txt");
+  writeFile(plain, "old\n");
   ASSERT_EQ(std::system(("setfacl -d -m u:daemon:rwx '" + path("shared") + "'").c_str()), 0);
   const auto acl = [](const std::string& name) {
     std::string text;
@@ -348,6 +360,9 @@ TEST_F(TextFileTest, KeepsWhatTheUserSetOnTheFile) {
     return text;
   };
   const std::string aclBefore = acl(shared);
+  const std::string plainAclBefore = acl(plain);
+  ASSERT_TRUE(replaceTextFile(plain.c_str(), kReport, sizeof(kReport) - 1));
+  EXPECT_EQ(acl(plain), plainAclBefore);
   struct stat before;
   ASSERT_EQ(stat(shared.c_str(), &before), 0);
   ASSERT_TRUE(replaceTextFile(shared.c_str(), kReport, sizeof(kReport) - 1));
@@ -455,6 +470,15 @@ TEST_F(TextFileTest, TheNewTextIsDurableAndItsTemporaryFileItsOwn) {
   EXPECT_EQ(steps[2], "fsync folder");
   EXPECT_EQ(readFile(name), kReport);
   EXPECT_EQ(readFile(path("elsewhere.txt")), "mine\n");
+
+  // A file another program moved over the name meanwhile is not replaced.
+  const std::set<std::string> before = names();
+  writeFile(path("theirs.txt"), "theirs\n");
+  swappedName = name;
+  swappedFrom = path("theirs.txt");
+  EXPECT_FALSE(replaceTextFile(name.c_str(), "late\n", 5));
+  EXPECT_EQ(readFile(name), "theirs\n");
+  EXPECT_EQ(names(), before);
 }
 
 // Two hosts writing one file in place take turns: while another holds the
@@ -545,6 +569,11 @@ TEST_F(TextFileTest, AFailureAtAnyStepLeavesTheFileAsItWasOrWhole) {
         EXPECT_EQ(now, kind == 0 ? "(none)" : "old\n");
       } else {
         EXPECT_TRUE(now == "old\n" || now == report) << now;
+      }
+      // Made anew or written in place, every step counts; only once the new
+      // file has the name of the one it replaces, the rest cannot undo it.
+      if (reached && kind != 1) {
+        EXPECT_FALSE(written);
       }
       EXPECT_EQ(names(), expected);
     }

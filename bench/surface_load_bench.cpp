@@ -42,31 +42,6 @@ bool buildStrip(int32_t vertices, standin::HostSurface* surface) {
   return true;
 }
 
-void appendBigEndian(std::string* out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(value >> shift));
-}
-
-// The host writes no FreeSurfer files, so the benchmark writes its own.
-bool writeFreeSurfer(const standin::HostSurface& surface, const char* path) {
-  std::string bytes =
-      "\xFF\xFF\xFE"
-      "created by surface_load_bench\n\n";
-  appendBigEndian(&bytes, static_cast<uint32_t>(surface.vertexCount));
-  appendBigEndian(&bytes, static_cast<uint32_t>(surface.triangleCount));
-  for (size_t index = 0; index < static_cast<size_t>(surface.vertexCount) * 3; ++index) {
-    uint32_t bits = 0;
-    memcpy(&bits, &surface.positions[index], sizeof(bits));
-    appendBigEndian(&bytes, bits);
-  }
-  for (size_t index = 0; index < static_cast<size_t>(surface.triangleCount) * 3; ++index) {
-    appendBigEndian(&bytes, static_cast<uint32_t>(surface.triangles[index]));
-  }
-  FILE* file = fopen(path, "wb");
-  if (file == nullptr) return false;
-  bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return fclose(file) == 0 && written;
-}
-
 enum class Format { kPly, kFreeSurfer, kGifti };
 
 void loadSurface(benchmark::State& state, Format format) {
@@ -76,11 +51,12 @@ void loadSurface(benchmark::State& state, Format format) {
                            suffixes[static_cast<int>(format)];
   standin::HostSurface written;
   standin::GrowingText error;
-  bool made =
-      buildStrip(vertices, &written) &&
-      (format == Format::kFreeSurfer
-           ? writeFreeSurfer(written, path.c_str())
-           : standin::saveSurfaceFile(written, path.c_str(), standin::Existing::kReplace, &error));
+  bool made = buildStrip(vertices, &written);
+  // ".pial" is no ending of the table's: the surface is saved in the format
+  // it says it was loaded from.
+  if (format == Format::kFreeSurfer) written.loadedFormat = &standin::kFreeSurferFormat;
+  made =
+      made && standin::saveSurfaceFile(written, path.c_str(), standin::Existing::kReplace, &error);
   if (!made) {
     standin::releaseSurface(&written);
     state.SkipWithError("cannot write the surface file");

@@ -93,4 +93,19 @@ size_t copyBounded(char* out, size_t size, const char* text) {
   return length;
 }
 
+bool endsWithAnyCase(const char* text, const char* ending) {
+  const size_t length = strlen(text);
+  const size_t endingLength = strlen(ending);
+  if (length < endingLength) return false;
+  const char* end = text + length - endingLength;
+  for (size_t index = 0; index < endingLength; ++index) {
+    char first = end[index];
+    char second = ending[index];
+    if (first >= 'A' && first <= 'Z') first = static_cast<char>(first - 'A' + 'a');
+    if (second >= 'A' && second <= 'Z') second = static_cast<char>(second - 'A' + 'a');
+    if (first != second) return false;
+  }
+  return true;
+}
+
 }  // namespace standin

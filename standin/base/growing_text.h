@@ -48,4 +48,8 @@ class GrowingText {
 // written.
 size_t copyBounded(char* out, size_t size, const char* text);
 
+// Whether `text` ends in `ending`, letters in either case (".PNG" ends in
+// ".png").
+bool endsWithAnyCase(const char* text, const char* ending);
+
 }  // namespace standin

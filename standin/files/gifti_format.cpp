@@ -55,16 +55,10 @@ bool decodeGifti(const char* path, const unsigned char* data, size_t size, Decod
 
 bool giftiLabelPath(const char* surfacePath, GrowingText* labelPath) {
   static const char kSurfaceEnding[] = ".surf.gii";
-  const size_t endingLength = sizeof(kSurfaceEnding) - 1;
-  const size_t length = strlen(surfacePath);
-  if (length < endingLength) return false;
-  for (size_t index = 0; index < endingLength; ++index) {
-    char letter = surfacePath[length - endingLength + index];
-    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-    if (letter != kSurfaceEnding[index]) return false;
-  }
+  if (!endsWithAnyCase(surfacePath, kSurfaceEnding)) return false;
+  const size_t length = strlen(surfacePath) - (sizeof(kSurfaceEnding) - 1);
   labelPath->clear();
-  labelPath->append(surfacePath, length - endingLength);
+  labelPath->append(surfacePath, length);
   labelPath->append(".label.gii");
   return true;
 }

@@ -17,25 +17,6 @@ const int kSurfaceFormatCount =
 // The host's own format, which keeps every record field.
 const SurfaceFormat& kSampleSaveFormat = kPlyFormat;
 
-namespace {
-
-char lowerCase(char letter) {
-  return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-}
-
-bool endsWithAnyCase(const char* text, const char* ending) {
-  size_t length = strlen(text);
-  size_t endingLength = strlen(ending);
-  if (length < endingLength) return false;
-  const char* end = text + length - endingLength;
-  for (size_t index = 0; index < endingLength; ++index) {
-    if (lowerCase(end[index]) != lowerCase(ending[index])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 const SurfaceFormat* surfaceFormatOfContent(const unsigned char* data, size_t size) {
   for (int index = 0; index < kSurfaceFormatCount; ++index) {
     if (kSurfaceFormats[index]->recognise(data, size)) return kSurfaceFormats[index];

@@ -115,20 +115,6 @@ bool parseRecordFill(const char* text, RecordFill* fill) {
   return false;
 }
 
-// Whether `path` ends in `ending`, letters in either case.
-bool endsWithIgnoringCase(const char* path, const char* ending) {
-  size_t length = strlen(path);
-  size_t endingLength = strlen(ending);
-  if (length < endingLength) return false;
-  const char* tail = path + length - endingLength;
-  for (size_t index = 0; index < endingLength; ++index) {
-    char letter = tail[index];
-    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-    if (letter != ending[index]) return false;
-  }
-  return true;
-}
-
 bool isSeparator(char character) {
   return character == '/' || character == '\\';
 }
@@ -351,7 +337,7 @@ bool checkPictureFiles(const Options& options, GrowingText* error) {
   const char* snapshot = options.pictures.snapshotPath;
   GrowingText folder;
   if (snapshot != nullptr) {
-    if (!endsWithIgnoringCase(snapshot, ".png")) {
+    if (!endsWithAnyCase(snapshot, ".png")) {
       error->appendFormat(
           "--snapshot \"%s\": the snapshot is a PNG file; its name must end in .png", snapshot);
       return false;

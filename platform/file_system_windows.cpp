@@ -282,16 +282,26 @@ bool writeInPlace(void* file, const FileContent& content, uint64_t newSize) {
   return written;
 }
 
+// Reads what identifies the existing file `name`. Returns false when it
+// cannot be opened (it does not exist, or it is a folder).
+bool identify(const char* name, FileInformation* information) {
+  void* file = CreateFileA(name, 0, kShareAll, nullptr, kOpenExisting, 0, nullptr);
+  if (file == kInvalidHandle) return false;
+  const bool known = GetFileInformationByHandle(file, information) != 0;
+  CloseHandle(file);
+  return known;
+}
+
+// Whether `first` and `second` describe one file: the same volume and index.
+bool sameFile(const FileInformation& first, const FileInformation& second) {
+  return first.volumeSerialNumber == second.volumeSerialNumber &&
+         first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
+}
+
 // Whether `name` reaches the file identified by `opened`.
 bool stillReaches(const char* name, const FileInformation& opened) {
-  void* file = CreateFileA(name, kReadAttributes, kShareAll, nullptr, kOpenExisting, 0, nullptr);
-  if (file == kInvalidHandle) return false;
   FileInformation now;
-  const bool same = GetFileInformationByHandle(file, &now) != 0 &&
-                    now.volumeSerialNumber == opened.volumeSerialNumber &&
-                    now.indexHigh == opened.indexHigh && now.indexLow == opened.indexLow;
-  CloseHandle(file);
-  return same;
+  return identify(name, &now) && sameFile(now, opened);
 }
 
 // Makes a new temporary file beside the file `realName`, giving it
@@ -409,16 +419,6 @@ bool writeExistingFile(void* file, const char* name, const FileContent& content)
   return writeRegularFile(file, opened, realName, content, newSize);
 }
 
-// Reads what identifies the existing file `name`. Returns false when it
-// cannot be opened (it does not exist, or it is a folder).
-bool identify(const char* name, FileInformation* information) {
-  void* file = CreateFileA(name, 0, kShareAll, nullptr, kOpenExisting, 0, nullptr);
-  if (file == kInvalidHandle) return false;
-  const bool known = GetFileInformationByHandle(file, information) != 0;
-  CloseHandle(file);
-  return known;
-}
-
 }  // namespace
 
 WholeFileWrite writeWholeFile(const char* name, const FileContent& content, bool mayReplace) {
@@ -444,6 +444,5 @@ bool namesSameFile(const char* first, const char* second) {
   FileInformation firstFile;
   FileInformation secondFile;
   return identify(first, &firstFile) && identify(second, &secondFile) &&
-         firstFile.volumeSerialNumber == secondFile.volumeSerialNumber &&
-         firstFile.indexHigh == secondFile.indexHigh && firstFile.indexLow == secondFile.indexLow;
+         sameFile(firstFile, secondFile);
 }
